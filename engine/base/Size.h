@@ -1,0 +1,21 @@
+// Size: a width and a height.
+//
+//     engine::Size design(480, 853);
+#pragma once
+
+namespace engine {
+
+struct Size {
+    float width = 0;
+    float height = 0;
+
+    constexpr Size() = default;
+    constexpr Size(float w, float h) : width(w), height(h) {}
+    constexpr Size operator*(float s) const { return {width * s, height * s}; }
+    constexpr bool operator==(const Size& o) const {
+        return width == o.width && height == o.height;
+    }
+    constexpr bool isEmpty() const { return width <= 0 || height <= 0; }
+};
+
+}  // namespace engine
