@@ -1,0 +1,57 @@
+// Action: something a node does over time (move, fade, wait, call back), run by the
+// ActionManager once per frame on its target.
+//
+// An action ends exactly in its end state: a MoveTo finishes at its destination whatever the
+// frame steps were. Every action carries a tag, so a node can stop or replace "the pending step
+// of this kind". Time is in seconds of game time; the first step of a freshly run action already
+// counts its frame, so a 0.2 s delay run before frame 1 completes on frame 12 at 60 frames a
+// second.
+//
+//     auto* wait = engine::DelayTime::create(0.2f);
+//     wait->setTag(3);
+//     node->runAction(wait);
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+  public:
+    static constexpr int kInvalidTag = -1;
+
+    virtual void startWithTarget(Node* target);
+    // Called when the action ends or is stopped; the action no longer touches its target.
+    virtual void stop();
+    virtual bool isDone() const;
+    // Advances by one frame of `dt` seconds.
+    virtual void step(float dt) = 0;
+    // Puts the target in the state of progress `t` in [0, 1].
+    virtual void update(float t);
+
+    Node* getTarget() const { return _target; }
+    Node* getOriginalTarget() const { return _originalTarget; }
+    int getTag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+    bool init() { return true; }
+
+  protected:
+    Action() = default;
+    Node* _target = nullptr;
+    Node* _originalTarget = nullptr;
+    int _tag = kInvalidTag;
+};
+
+// An action with a known length in seconds (0 for instants).
+class FiniteTimeAction : public Action {
+  public:
+    float getDuration() const { return _duration; }
+    void setDuration(float duration) { _duration = duration; }
+
+  protected:
+    float _duration = 0;
+};
+
+}  // namespace engine

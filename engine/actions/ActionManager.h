@@ -1,0 +1,62 @@
+// ActionManager: steps every running action once per frame, target by target, in the order
+// the targets first ran an action (so the same inputs always give the same order).
+//
+// Actions added during a frame start stepping on the next frame; actions and targets removed
+// during a frame are dropped safely after the walk. The Director ticks it as its first update.
+//
+//     manager.addAction(action, node, /*paused=*/!node->isRunning());
+//     manager.pauseTarget(node);
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+  public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    std::size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(const Node* target) const;
+
+    void update(float dt);
+
+  private:
+    struct Element {
+        RefPtr<Node> target;  // kept alive while it has actions, as its parent would
+        std::vector<RefPtr<Action>> actions;
+        bool paused = false;
+    };
+
+    Element* find(const Node* target) const;
+    void stopAndClear(RefPtr<Action>& slot);
+    void purge();
+
+    std::vector<std::unique_ptr<Element>> _elements;
+    std::unordered_map<const Node*, Element*> _byTarget;
+    bool _needsPurge = false;
+    bool _updating = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "engine/core/Director.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scheduler.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+// Real frames after a stall (a debugger, a slow disk) are capped so that the game does not
+// jump ahead by seconds at once.
+constexpr float kLongestFrame = 0.1f;
+
+}  // namespace
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during process exit still reach their managers.
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : _scheduler(std::make_unique<Scheduler>()),
+      _actionManager(std::make_unique<ActionManager>()),
+      _eventDispatcher(std::make_unique<EventDispatcher>()) {
+    // Actions run before any other per-frame update, so updates see this frame's positions.
+    _scheduler->scheduleUpdate([this](float dt) { _actionManager->update(dt); },
+                               _actionManager.get(), INT_MIN, false);
+    updateViewport();
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (_runningScene) {
+        replaceScene(scene);
+        return;
+    }
+    _runningScene = scene;
+    if (scene) {
+        scene->onEnter();
+        scene->onEnterTransitionDidFinish();
+    }
+    markDirty();
+}
+
+void Director::replaceScene(Scene* scene) {
+    _nextScene = scene;
+}
+
+void Director::switchToNextScene() {
+    RefPtr<Scene> old = std::move(_runningScene);
+    _runningScene = std::move(_nextScene);
+    _nextScene.reset();
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    if (_runningScene) {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+    markDirty();
+}
+
+void Director::mainLoop() {
+    auto now = std::chrono::steady_clock::now();
+    float dt = kFrameStep;
+    if (_haveLastTick) {
+        dt = std::chrono::duration<float>(now - _lastTick).count();
+        dt = std::clamp(dt, 0.0f, kLongestFrame);
+    }
+    _lastTick = now;
+    _haveLastTick = true;
+    runFrame(dt);
+}
+
+void Director::advance(float seconds) {
+    // Whole frames only; the remainder waits for the next call so short steps add up exactly.
+    double frames = (static_cast<double>(seconds) + _advanceCarry) * 60.0;
+    auto count = static_cast<long long>(std::floor(frames + 1e-4));
+    _advanceCarry = std::max(0.0, (frames - static_cast<double>(count)) / 60.0);
+    for (long long i = 0; i < count; ++i) {
+        runFrame(kFrameStep);
+    }
+}
+
+void Director::runFrame(float dt) {
+    _deltaTime = dt;
+    _scheduler->runFunctionsToBePerformed();
+    if (_inputPump) {
+        _inputPump();
+    }
+    if (_animating) {
+        _scheduler->update(dt);
+        if (_nextScene) {
+            switchToNextScene();
+        }
+        drawScene();
+        ++_totalFrames;
+    }
+    AutoreleasePool::getInstance().clear();
+}
+
+void Director::drawScene() {
+    if (!_renderer || !_dirty) {
+        return;
+    }
+    _dirty = false;
+    _renderer->beginFrame();
+    if (_runningScene) {
+        _runningScene->visit(*_renderer, AffineTransform::identity(), 0);
+    }
+    _renderer->endFrame();
+    ++_drawnFrames;
+}
+
+bool Director::saveScreenshot(const std::string& path) {
+    if (!_renderer) {
+        return false;
+    }
+    _dirty = true;
+    drawScene();
+    bool saved = _renderer->saveScreenshot(path);
+    if (!saved) {
+        log("Director: could not save a screenshot to %s", path.c_str());
+    }
+    return saved;
+}
+
+void Director::stopAnimation() {
+    _animating = false;
+}
+
+void Director::startAnimation() {
+    _animating = true;
+    _haveLastTick = false;
+    markDirty();
+}
+
+void Director::setRenderer(std::unique_ptr<Renderer> renderer) {
+    _renderer = std::move(renderer);
+    markDirty();
+}
+
+void Director::setFrameSize(float width, float height) {
+    _frameSize = Size(width, height);
+    updateViewport();
+    markDirty();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    _designSize = Size(width, height);
+    _policy = policy;
+    updateViewport();
+    if (_runningScene) {
+        _runningScene->setContentSize(_designSize);
+    }
+    markDirty();
+}
+
+void Director::updateViewport() {
+    if (_designSize.isEmpty() || _frameSize.isEmpty()) {
+        _scaleX = _scaleY = 1;
+        _viewport = Rect(0, 0, _frameSize.width, _frameSize.height);
+        return;
+    }
+    _scaleX = _frameSize.width / _designSize.width;
+    _scaleY = _frameSize.height / _designSize.height;
+    if (_policy == ResolutionPolicy::ShowAll) {
+        _scaleX = _scaleY = std::min(_scaleX, _scaleY);
+    } else if (_policy == ResolutionPolicy::NoBorder) {
+        _scaleX = _scaleY = std::max(_scaleX, _scaleY);
+    }
+    float w = _designSize.width * _scaleX;
+    float h = _designSize.height * _scaleY;
+    _viewport = Rect((_frameSize.width - w) / 2, (_frameSize.height - h) / 2, w, h);
+}
+
+Size Director::getVisibleSize() const {
+    if (_policy != ResolutionPolicy::NoBorder) {
+        return _designSize;
+    }
+    return Size(std::min(_designSize.width, _frameSize.width / _scaleX),
+                std::min(_designSize.height, _frameSize.height / _scaleY));
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    Size visible = getVisibleSize();
+    return Vec2((_designSize.width - visible.width) / 2, (_designSize.height - visible.height) / 2);
+}
+
+Vec2 Director::convertToGL(const Vec2& windowPoint) const {
+    float x = (windowPoint.x - _viewport.origin.x) / _scaleX;
+    float yFromTop = (windowPoint.y - _viewport.origin.y) / _scaleY;
+    return Vec2(x, _designSize.height - yFromTop);
+}
+
+Vec2 Director::convertToUI(const Vec2& designPoint) const {
+    return Vec2(designPoint.x * _scaleX + _viewport.origin.x,
+                (_designSize.height - designPoint.y) * _scaleY + _viewport.origin.y);
+}
+
+void Director::reset() {
+    if (_runningScene) {
+        _runningScene->onExit();
+        _runningScene->cleanup();
+    }
+    _runningScene.reset();
+    _nextScene.reset();
+    _actionManager->removeAllActions();
+    _eventDispatcher->removeAllEventListeners();
+    _eventDispatcher->setEnabled(true);
+    _scheduler->runFunctionsToBePerformed();
+    _scheduler->setTimeScale(1);
+    AutoreleasePool::getInstance().clear();
+    _inputPump = nullptr;
+    _totalFrames = 0;
+    _drawnFrames = 0;
+    _advanceCarry = 0;
+    _animating = true;
+    _haveLastTick = false;
+    _dirty = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+// Director: the running scene and the frame loop.
+//
+// One frame: the tasks other threads handed over, input, scheduler updates (actions first),
+// a scene change if one is pending, drawing (only when something visible changed), then the
+// autorelease pool is drained. mainLoop() runs one frame in real time; advance(seconds) runs
+// exactly the frames a real run would at a fixed 1/60 s step, without waiting, so tests and
+// the --fixed-step program see the same game for the same inputs and seed.
+//
+//     auto* director = engine::Director::getInstance();
+//     director->setDesignResolutionSize(480, 853, engine::ResolutionPolicy::ShowAll);
+//     director->runWithScene(MyScene::create());
+//     director->advance(1.5f);
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/Rect.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+
+enum class ResolutionPolicy { ShowAll, ExactFit, NoBorder };
+
+class Director {
+  public:
+    static constexpr float kFrameStep = 1.0f / 60.0f;
+
+    static Director* getInstance();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    Scheduler* getScheduler() const { return _scheduler.get(); }
+    ActionManager* getActionManager() const { return _actionManager.get(); }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
+
+    // --- scenes ---
+    void runWithScene(Scene* scene);
+    // Takes effect at the end of the current frame's updates.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return _runningScene.get(); }
+
+    // --- frames ---
+    void mainLoop();
+    void advance(float seconds);
+    unsigned long long getTotalFrames() const { return _totalFrames; }
+    float getDeltaTime() const { return _deltaTime; }
+    // Background: no updates and no drawing until startAnimation(); handed-over tasks still run.
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return _animating; }
+    // Called at the input step of every frame (the window's event pump, a script runner).
+    void setInputPump(std::function<void()> pump) { _inputPump = std::move(pump); }
+
+    // --- drawing ---
+    void setRenderer(std::unique_ptr<Renderer> renderer);
+    Renderer* getRenderer() const { return _renderer.get(); }
+    void markDirty() { _dirty = true; }
+    bool isDirty() const { return _dirty; }
+    unsigned long long getDrawnFrames() const { return _drawnFrames; }
+    // Draws the current scene now and saves it as PNG; false when no renderer can save.
+    bool saveScreenshot(const std::string& path);
+
+    // --- resolution ---
+    // The window's size in pixels (what the renderer really outputs).
+    void setFrameSize(float width, float height);
+    const Size& getFrameSize() const { return _frameSize; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return _designSize; }
+    Size getWinSize() const { return _designSize; }
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // The letterboxed area in window pixels where the design resolution is drawn.
+    const Rect& getViewport() const { return _viewport; }
+    float getScaleX() const { return _scaleX; }
+    float getScaleY() const { return _scaleY; }
+    // Window pixels (origin top left) to design points (origin bottom left), and back.
+    Vec2 convertToGL(const Vec2& windowPoint) const;
+    Vec2 convertToUI(const Vec2& designPoint) const;
+
+    // Drops the scene, every action, callback and listener: a clean engine for the next test.
+    void reset();
+
+  private:
+    Director();
+    void runFrame(float dt);
+    void switchToNextScene();
+    void drawScene();
+    void updateViewport();
+
+    std::unique_ptr<Scheduler> _scheduler;
+    std::unique_ptr<ActionManager> _actionManager;
+    std::unique_ptr<EventDispatcher> _eventDispatcher;
+    std::unique_ptr<Renderer> _renderer;
+    RefPtr<Scene> _runningScene;
+    RefPtr<Scene> _nextScene;
+    std::function<void()> _inputPump;
+
+    unsigned long long _totalFrames = 0;
+    unsigned long long _drawnFrames = 0;
+    float _deltaTime = kFrameStep;
+    double _advanceCarry = 0;
+    bool _animating = true;
+    bool _dirty = true;
+    bool _haveLastTick = false;
+    std::chrono::steady_clock::time_point _lastTick;
+
+    Size _frameSize{480, 853};
+    Size _designSize{480, 853};
+    ResolutionPolicy _policy = ResolutionPolicy::ShowAll;
+    Rect _viewport{0, 0, 480, 853};
+    float _scaleX = 1, _scaleY = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// Renderer: where the scene's triangles go. Back ends: a window, an offscreen surface that can
+// be saved as PNG, and a headless one that draws nothing.
+//
+// Nodes hand it triangles in design points with their colour and texture coordinates; the back
+// end maps design points into its output (letterboxed, show-all) and clips with a stack of
+// design-space rectangles.
+//
+//     renderer.beginFrame();
+//     scene->visit(renderer, engine::AffineTransform::identity(), 0);
+//     renderer.endFrame();
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "engine/base/Color.h"
+#include "engine/base/Rect.h"
+
+namespace engine {
+
+class Texture2D;
+
+struct Vertex {
+    float x = 0, y = 0;  // design points
+    float u = 0, v = 0;  // texture coordinates in [0, 1]
+    Color4B color;
+};
+
+enum class BlendMode { Normal, Additive };
+
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+
+    virtual void beginFrame() = 0;
+    virtual void drawTriangles(const Texture2D* texture, const Vertex* vertices,
+                               std::size_t vertexCount, const int* indices, std::size_t indexCount,
+                               BlendMode blend) = 0;
+    // Clips to the intersection of this rectangle (design points) and the current clip.
+    virtual void pushClip(const Rect& designRect) = 0;
+    virtual void popClip() = 0;
+    virtual void endFrame() = 0;
+    // False where the back end has no pixels to save.
+    virtual bool saveScreenshot(const std::string& path) {
+        (void)path;
+        return false;
+    }
+};
+
+}  // namespace engine

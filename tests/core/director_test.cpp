@@ -1,0 +1,77 @@
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Touch.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using engine::Vec2;
+using tessaro::testing::EngineTest;
+
+class DirectorTest : public EngineTest {};
+
+TEST_F(DirectorTest, AdvanceRunsWholeFramesAndCarriesTheRemainder) {
+    advance(0.5f);
+    EXPECT_EQ(director().getTotalFrames(), 30u);
+    for (int i = 0; i < 4; ++i) {
+        advance(0.01f);  // 0.6 of a frame each
+    }
+    EXPECT_EQ(director().getTotalFrames(), 32u);
+}
+
+TEST_F(DirectorTest, StoppedAnimationFreezesTheGameButNotHandedOverTasks) {
+    engine::Node* node = engine::Node::create();
+    scene()->addChild(node);
+    node->runAction(engine::MoveBy::create(1, Vec2(60, 0)));
+    director().stopAnimation();
+    bool ran = false;
+    director().getScheduler()->performInMainThread([&] { ran = true; });
+    advance(1);
+    EXPECT_TRUE(ran);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 0);
+    director().startAnimation();
+    advance(1);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 60);
+}
+
+TEST_F(DirectorTest, TheAutoreleasePoolIsDrainedEveryFrame) {
+    engine::RefPtr<engine::Node> kept(engine::Node::create());
+    EXPECT_EQ(kept->getReferenceCount(), 2u);
+    frames(1);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+}
+
+TEST_F(DirectorTest, ALetterboxedWindowMapsClicksToDesignPoints) {
+    // A wide window: the 480 × 853 design shows at half size with bars left and right.
+    director().setFrameSize(1200, 426.5f);
+    EXPECT_FLOAT_EQ(director().getScaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(director().getViewport().origin.x, 480);
+    EXPECT_TRUE(director().convertToGL(Vec2(480, 426.5f)).fuzzyEquals(Vec2(0, 0), 1e-3f));
+    EXPECT_TRUE(director().convertToGL(Vec2(720, 0)).fuzzyEquals(Vec2(480, 853), 1e-3f));
+
+    Vec2 got;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](engine::Touch* touch, engine::Event*) {
+        got = touch->getLocation();
+        return true;
+    };
+    director().getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
+    director().getEventDispatcher()->dispatchTouchBegan(0, Vec2(600, 213.25f));
+    EXPECT_TRUE(got.fuzzyEquals(Vec2(240, 426.5f), 1e-3f));
+}
+
+TEST_F(DirectorTest, ReplacedScenesLeaveTheStageAtTheEndOfTheFrame) {
+    engine::RefPtr<engine::Scene> first(scene());
+    auto* second = engine::Scene::create();
+    director().replaceScene(second);
+    EXPECT_EQ(scene(), first.get());
+    frames(1);
+    EXPECT_EQ(scene(), second);
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_TRUE(second->isRunning());
+}
+
+}  // namespace
