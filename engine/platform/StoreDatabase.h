@@ -1,0 +1,65 @@
+// The SQLite file under UserDefault: one table of typed values, one durable transaction per
+// write, and recovery from a damaged file (moved aside, kept, and replaced by a fresh store).
+// UserDefault is the interface the program uses; this class only knows SQLite.
+//
+//     engine::StoreDatabase db("/data/UserDefault.sqlite");
+//     db.write("volume", {engine::StoredType::Float, 0.5});
+//     if (auto value = db.read("volume")) { ... }
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+enum class StoredType { Integer, Float, Double, Bool, String, Blob };
+
+struct StoredValue {
+    StoredType type;
+    // Integer and Bool hold the int64, Float and Double the double, String the string, Blob the
+    // bytes.
+    std::variant<std::int64_t, double, std::string, std::vector<std::uint8_t>> value;
+};
+
+class StoreDatabase {
+  public:
+    explicit StoreDatabase(std::string path);
+    ~StoreDatabase();
+    StoreDatabase(const StoreDatabase&) = delete;
+    StoreDatabase& operator=(const StoreDatabase&) = delete;
+
+    // Absent, or stored in a form this program did not write: nullopt.
+    std::optional<StoredValue> read(const std::string& key);
+    // Returns once the value is on disk; false (with a log line) if it could not be saved.
+    bool write(const std::string& key, const StoredValue& value);
+    bool remove(const std::string& key);
+    std::vector<std::string> keys();
+    const std::string& path() const { return _path; }
+
+  private:
+    enum class OpenResult { Opened, Damaged, Unavailable };
+
+    OpenResult _openFile(const std::string& file, std::string& problem);
+    OpenResult _checkContents(std::string& problem);
+    bool _prepareStatements();
+    void _close();
+    void _startFresh(const std::string& reason);
+    void _openInMemory(const std::string& reason);
+    // After a failed step: a damaged file is replaced; returns whether that happened.
+    bool _recoverIfDamaged(int code);
+
+    std::string _path;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _select = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _listKeys = nullptr;
+};
+
+}  // namespace engine
