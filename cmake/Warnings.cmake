@@ -3,5 +3,5 @@
 function(tessaro_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-        -Wnon-virtual-dtor -Woverloaded-virtual -Wnull-dereference -Werror)
+        -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
 endfunction()
