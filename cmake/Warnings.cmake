@@ -3,5 +3,7 @@
 function(tessaro_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-        -Wnon-virtual-dtor -Woverloaded-virtual -Werror)
+        -Wnon-virtual-dtor -Woverloaded-virtual -Werror
+        # GCC 12 reports impossible overlaps inside std::string at -O3 (a known false alarm).
+        $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
