@@ -6,4 +6,9 @@ function(tessaro_warnings target)
         -Wnon-virtual-dtor -Woverloaded-virtual -Werror
         # GCC 12 reports impossible overlaps inside std::string at -O3 (a known false alarm).
         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+    if(TESSARO_SANITIZED)
+        # Sanitizer instrumentation confuses GCC's flow analysis into "may be used
+        # uninitialized" on std::variant and friends; the plain builds keep the warning.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
+    endif()
 endfunction()
