@@ -121,11 +121,11 @@ class HookedNode : public Node {
 };
 
 TEST_F(Nodes, StageHooksReachChildrenAndPlainBehaviourRunsActions) {
-    HookedNode* outer = HookedNode::create();
-    HookedNode* inner = HookedNode::create();
-    outer->addChild(inner);
+    engine::RefPtr<HookedNode> outer(HookedNode::create());
+    engine::RefPtr<HookedNode> inner(HookedNode::create());
+    outer->addChild(inner.get());
     inner->runAction(engine::MoveBy::create(0.1f, Vec2(1, 0)));
-    scene()->addChild(outer);
+    scene()->addChild(outer.get());
     EXPECT_EQ(inner->entered, 1);
     EXPECT_TRUE(inner->isRunning());
     advance(0.2f);
