@@ -1,0 +1,132 @@
+// The simple player on the real mixer: one music track, effects and their volumes.
+#include "engine/platform/audio/SimpleAudioEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/platform/audio/AudioDevice.h"
+#include "engine/platform/audio/ChunkCache.h"
+#include "tests/audio/SoundFiles.h"
+
+namespace {
+
+using engine::SimpleAudioEngine;
+using tessaro::testing::fixture;
+using tessaro::testing::writeTone;
+
+void wait(double seconds) {
+    tessaro::testing::pumpFor([] {}, seconds);
+}
+
+// The mixer volumes (0..128) of the channels that are playing, in channel order.
+std::vector<int> playingVolumes() {
+    std::vector<int> volumes;
+    for (int channel = 0; channel < engine::AudioDevice::kMixingChannels; ++channel) {
+        if (Mix_Playing(channel) != 0) {
+            volumes.push_back(Mix_Volume(channel, -1));
+        }
+    }
+    return volumes;
+}
+
+class SimpleAudioEngineTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    SimpleAudioEngine audio;
+};
+
+TEST_F(SimpleAudioEngineTest, PlayingTheCurrentTrackAgainDoesNotRestartIt) {
+    const std::string music = fixture("music.ogg");
+    audio.playBackgroundMusic(music, true);
+    wait(0.4);
+    audio.playBackgroundMusic(music, true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_GE(Mix_GetMusicPosition(nullptr), 0.3);
+
+    audio.pauseBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.playBackgroundMusic(music, true);  // goes on where it was
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_GE(Mix_GetMusicPosition(nullptr), 0.3);
+
+    audio.playBackgroundMusic(fixture("effect.mp3"), true);
+    audio.playBackgroundMusic(music, true);  // another track came between: from the start
+    EXPECT_LT(Mix_GetMusicPosition(nullptr), 0.2);
+
+    audio.stopBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.playBackgroundMusic(music, false);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.stopBackgroundMusic(true);
+}
+
+TEST_F(SimpleAudioEngineTest, VolumesApplyToTheMusicAndToEveryPlayingEffect) {
+    audio.setBackgroundMusicVolume(0.25f);
+    EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+    audio.setBackgroundMusicVolume(1.5f);
+    EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 1.0f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+
+    const std::string tone = writeTone(dir, "tone.wav", 1.0);
+    audio.setEffectsVolume(0.5f);
+    audio.playEffect(tone, true, 1.0f, 0.0f, 1.0f);
+    audio.playEffect(tone, true, 1.0f, -0.5f, 0.5f);
+    EXPECT_EQ(playingVolumes(), (std::vector<int>{64, 32}));
+    audio.setEffectsVolume(1.0f);
+    EXPECT_EQ(playingVolumes(), (std::vector<int>{128, 64}));
+    audio.setEffectsVolume(-1.0f);
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.0f);
+    EXPECT_EQ(playingVolumes(), (std::vector<int>{0, 0}));
+}
+
+TEST_F(SimpleAudioEngineTest, EffectsStopPauseAndResumeByIdOrAllTogether) {
+    const std::string tone = writeTone(dir, "tone.wav", 0.5);
+    const int first = audio.playEffect(tone, true);
+    const int second = audio.playEffect(fixture("effect.ogg"), true);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_NE(first, second);
+
+    audio.stopEffect(first);
+    audio.stopEffect(first);  // an old id stops nothing else
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    audio.pauseAllEffects();
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    audio.resumeAllEffects();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+
+    // A channel freed by a stopped sound plays the next one from its start, unpaused.
+    const int third = audio.playEffect(tone);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    audio.stopAllEffects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_NE(third, first);
+}
+
+TEST_F(SimpleAudioEngineTest, UnloadingAnEffectStopsItAndTheNextPlayReadsItAgain) {
+    const std::string tone = writeTone(dir, "tone.wav", 0.5);
+    audio.preloadEffect(tone);
+    EXPECT_TRUE(engine::ChunkCache::getInstance().isLoaded(tone));
+    audio.playEffect(tone, true);
+    audio.unloadEffect(tone);
+    EXPECT_FALSE(engine::ChunkCache::getInstance().isLoaded(tone));
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_GE(audio.playEffect(tone), 0);
+}
+
+TEST_F(SimpleAudioEngineTest, PitchChangesTheLengthOfTheSound) {
+    const std::string tone = writeTone(dir, "tone.wav", 0.4);
+    auto& cache = engine::ChunkCache::getInstance();
+    const double original = cache.load(tone)->alen;
+    for (const float pitch : {0.5f, 2.0f}) {
+        SCOPED_TRACE(pitch);
+        EXPECT_NEAR(cache.load(tone, pitch)->alen / original, 1.0 / pitch, 0.02);
+        EXPECT_GE(audio.playEffect(tone, false, pitch, 0.5f, 1.0f), 0);
+    }
+    EXPECT_EQ(cache.load(tone, 0.0f)->alen, cache.load(tone, engine::ChunkCache::kMinPitch)->alen);
+}
+
+}  // namespace

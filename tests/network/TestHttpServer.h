@@ -1,0 +1,56 @@
+// TestHttpServer: a small HTTP/1.1 server on 127.0.0.1 for the downloader's tests, one thread
+// per connection, every answer closing its connection. Paths:
+//   /data            200 with kDataBody
+//   /echo/<text>     200 with <text>
+//   /file            200 with kFileSize bytes of a counting pattern (filePattern())
+//   /missing         404
+//   /stall           200 that sends a little, then nothing until the server stops
+//   /truncated       200 whose Content-Length promises more than is sent
+//   /big             200 with kBigSize bytes and their Content-Length
+//   /big-unsized     200 with kBigSize bytes and no length: the body ends when the line closes
+//   /to-data         302 to /data
+//   /to-file         302 to a file:// address
+//   /loop            302 to itself
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tessaro::testing {
+
+class TestHttpServer {
+  public:
+    static constexpr const char* kDataBody = "hello from the test server";
+    static constexpr std::size_t kFileSize = 64 * 1024;
+    static constexpr std::size_t kBigSize = 8 * 1024;
+
+    TestHttpServer();
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    std::string url(const std::string& path) const;
+    static std::string filePattern();
+    // A loopback port that nothing listens on.
+    static int closedPort();
+
+  private:
+    void acceptLoop();
+    void serve(int connection);
+    void answer(int connection, const std::string& path);
+    void stallUntilStopped();
+
+    int _listener = -1;
+    int _port = 0;
+    std::atomic<bool> _stopping{false};
+    std::mutex _mutex;
+    std::condition_variable _stopped;
+    std::vector<std::thread> _connections;
+    std::thread _acceptor;
+};
+
+}  // namespace tessaro::testing
