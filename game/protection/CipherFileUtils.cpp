@@ -1,0 +1,74 @@
+#include "game/protection/CipherFileUtils.h"
+
+#include <optional>
+#include <string_view>
+
+#include "game/protection/AssetCipher.h"
+
+namespace protection {
+namespace {
+
+constexpr const char* kPackEnding = ".pack";
+
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+std::string digestName(const std::string& filename) {
+    return AssetCipher::md5Filename(filename) + kPackEnding;
+}
+
+}  // namespace
+
+void CipherFileUtils::setKeyResources(const char* key) {
+    AssetCipher::setKeyResources(key);
+}
+
+std::string CipherFileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) {
+        return {};
+    }
+    std::string found = FileUtils::fullPathForFilename(filename);
+    if (!found.empty() || contains(filename, kPackEnding)) {
+        return found;
+    }
+    found = fullPathForFilename(filename + kPackEnding);
+    if (!found.empty()) {
+        return found;
+    }
+    return fullPathForFilename(digestName(filename));
+}
+
+engine::Data CipherFileUtils::readStored(const std::string& filename) const {
+    const std::string fullPath = fullPathForFilename(filename);
+    return fullPath.empty() ? engine::Data() : readWholeFile(fullPath);
+}
+
+engine::Data CipherFileUtils::readDeciphered(const std::string& filename) const {
+    const std::string fullPath = fullPathForFilename(filename);
+    if (fullPath.empty()) {
+        return {};
+    }
+    engine::Data bytes = readWholeFile(fullPath);
+    // What the game wrote or downloaded itself, sounds and fonts were never enciphered.
+    if (bytes.empty() || contains(filename, getWritablePath().c_str()) ||
+        contains(fullPath, ".mp3") || contains(fullPath, ".ttf") ||
+        !contains(fullPath, kPackEnding)) {
+        return bytes;
+    }
+    std::optional<engine::Data> plain = AssetCipher::decipher(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return plain ? std::move(*plain) : engine::Data();
+}
+
+engine::Data CipherFileUtils::getDataFromFile(const std::string& filename) const {
+    engine::Data bytes = readDeciphered(filename);
+    return bytes.empty() ? readDeciphered(digestName(filename)) : bytes;
+}
+
+std::string CipherFileUtils::getStringFromFile(const std::string& filename) const {
+    const engine::Data bytes = getDataFromFile(filename);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace protection
