@@ -1,9 +1,10 @@
-// Renderer: where the scene's triangles go. Back ends: a window, an offscreen surface that can
-// be saved as PNG, and a headless one that draws nothing.
+// Renderer: where the scene's triangles go. Back ends: a window (WindowRenderer), an offscreen
+// surface that can be saved as PNG (OffscreenRenderer), and one that draws nothing
+// (HeadlessRenderer) for tests and --headless runs where only sizes and logic matter.
 //
 // Nodes hand it triangles in design points with their colour and texture coordinates; the back
 // end maps design points into its output (letterboxed, show-all) and clips with a stack of
-// design-space rectangles.
+// design-space rectangles. While the current clip is empty nothing is drawn.
 //
 //     renderer.beginFrame();
 //     scene->visit(renderer, engine::AffineTransform::identity(), 0);
@@ -22,7 +23,7 @@ class Texture2D;
 
 struct Vertex {
     float x = 0, y = 0;  // design points
-    float u = 0, v = 0;  // texture coordinates in [0, 1]
+    float u = 0, v = 0;  // texture coordinates in [0, 1], v = 0 at the picture's top row
     Color4B color;
 };
 
@@ -33,18 +34,26 @@ class Renderer {
     virtual ~Renderer() = default;
 
     virtual void beginFrame() = 0;
+    // `texture` may be null for flat-coloured triangles.
     virtual void drawTriangles(const Texture2D* texture, const Vertex* vertices,
                                std::size_t vertexCount, const int* indices, std::size_t indexCount,
                                BlendMode blend) = 0;
     // Clips to the intersection of this rectangle (design points) and the current clip.
     virtual void pushClip(const Rect& designRect) = 0;
     virtual void popClip() = 0;
+    // True while the clip stack leaves nothing to draw into: callers may skip whole subtrees.
+    virtual bool isClippedAway() const { return false; }
     virtual void endFrame() = 0;
     // False where the back end has no pixels to save.
     virtual bool saveScreenshot(const std::string& path) {
         (void)path;
         return false;
     }
+    // Triangles handed over since the last beginFrame(), for tests and statistics.
+    std::size_t getTriangleCount() const { return _triangles; }
+
+  protected:
+    std::size_t _triangles = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,65 @@
+#include "app/desktop/DesktopOptions.h"
+
+#include <cstdlib>
+
+namespace tessaro::desktop {
+
+const char* DesktopOptions::usage() {
+    return "usage: kelm-tessaro [--headless] [--fixed-step] [--seed N] [--script FILE]\n"
+           "                    [--screenshot-dir DIR] [--assets DIR] [--data DIR]";
+}
+
+bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = option + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (option == "--headless") {
+            headless = true;
+        } else if (option == "--fixed-step") {
+            fixedStep = true;
+        } else if (option == "--help" || option == "-h") {
+            help = true;
+        } else if (option == "--seed") {
+            if (!value(text)) {
+                return false;
+            }
+            char* end = nullptr;
+            unsigned long n = std::strtoul(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0') {
+                error = "--seed needs a whole number";
+                return false;
+            }
+            seed = static_cast<unsigned>(n);
+        } else if (option == "--script") {
+            if (!value(script)) {
+                return false;
+            }
+        } else if (option == "--screenshot-dir") {
+            if (!value(screenshotDir)) {
+                return false;
+            }
+        } else if (option == "--assets") {
+            if (!value(assets)) {
+                return false;
+            }
+        } else if (option == "--data") {
+            if (!value(data)) {
+                return false;
+            }
+        } else {
+            error = "unknown option " + option;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tessaro::desktop

@@ -1,0 +1,28 @@
+// DesktopOptions: the desktop program's command line.
+//
+//     DesktopOptions options;
+//     std::string error;
+//     if (!options.parse(argc, argv, error)) { std::fprintf(stderr, "%s\n", error.c_str()); }
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tessaro::desktop {
+
+struct DesktopOptions {
+    bool headless = false;   // offscreen drawing, no window
+    bool fixedStep = false;  // frames of 1/60 s as fast as they run
+    bool help = false;
+    std::optional<unsigned> seed;
+    std::string script;
+    std::string screenshotDir = ".";
+    std::string assets;
+    std::string data;
+
+    // False with a one-line reason on an unknown option or a missing value.
+    bool parse(int argc, char** argv, std::string& error);
+    static const char* usage();
+};
+
+}  // namespace tessaro::desktop

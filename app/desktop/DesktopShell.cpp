@@ -1,0 +1,145 @@
+#include "app/desktop/DesktopShell.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/Random.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/WindowRenderer.h"
+
+namespace tessaro::desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+DesktopShell::DesktopShell(DesktopOptions options) : _options(std::move(options)) {
+    // Settings given on the command line win over the environment, as the environment wins
+    // over the compiled-in defaults.
+    if (!_options.assets.empty()) {
+        setenv("TESSARO_ASSETS", _options.assets.c_str(), 1);
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(_options.assets);
+    }
+    if (!_options.data.empty()) {
+        setenv("TESSARO_DATA_DIR", _options.data.c_str(), 1);
+        engine::FileUtils::getInstance()->setWritablePath(_options.data);
+    }
+    if (_options.seed) {
+        engine::setRandomSeed(*_options.seed);
+    }
+    ScriptRunner::Environment environment;
+    environment.screenshotDir = _options.screenshotDir;
+    environment.background = [this] { _pump.enterBackground(); };
+    environment.foreground = [this] { _pump.enterForeground(); };
+    _script = std::make_unique<ScriptRunner>(std::move(environment));
+}
+
+DesktopShell::~DesktopShell() {
+    engine::Director::getInstance()->setInputPump(nullptr);
+    SDL_Quit();
+}
+
+bool DesktopShell::openOutput() {
+    auto* director = engine::Director::getInstance();
+    if (_options.headless) {
+        if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "kelm-tessaro: SDL: %s\n", SDL_GetError());
+            return false;
+        }
+        director->setFrameSize(kStartWidth, kStartHeight);
+        director->setRenderer(std::make_unique<engine::OffscreenRenderer>());
+        return true;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "kelm-tessaro: no display (%s); try --headless\n", SDL_GetError());
+        return false;
+    }
+    auto window = std::make_unique<engine::WindowRenderer>();
+    if (!window->open(kWindowTitle, kStartWidth, kStartHeight)) {
+        std::fprintf(stderr, "kelm-tessaro: could not open a window; try --headless\n");
+        return false;
+    }
+    _window = window.get();
+    _pump.setPixelsPerPoint(_window->pixelsPerPoint());
+    director->setRenderer(std::move(window));
+    return true;
+}
+
+int DesktopShell::run(engine::Application& application) {
+    if (!_options.script.empty()) {
+        std::string error;
+        if (!_script->loadFile(_options.script, error)) {
+            std::fprintf(stderr, "kelm-tessaro: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (!openOutput()) {
+        return 1;
+    }
+    _pump.setApplication(&application);
+    _pump.setHooks({.quit = [this] { _quit = true; },
+                    .toggleFullscreen =
+                        [this] {
+                            if (_window) {
+                                _window->toggleFullscreen();
+                            }
+                        },
+                    .resized =
+                        [this] {
+                            if (_window) {
+                                _window->refreshFrameSize();
+                                _pump.setPixelsPerPoint(_window->pixelsPerPoint());
+                            }
+                        }});
+    auto* director = engine::Director::getInstance();
+    director->setInputPump([this, director] {
+        _pump.pollAll();
+        if (!_options.script.empty()) {
+            _script->tick(director->getDeltaTime());
+        }
+    });
+    if (!application.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "kelm-tessaro: the game did not start\n");
+        return 1;
+    }
+    loop();
+    int code = _options.script.empty() ? 0 : _script->exitCode();
+    director->reset();
+    director->setRenderer(nullptr);
+    return code;
+}
+
+void DesktopShell::loop() {
+    auto* director = engine::Director::getInstance();
+    const auto frame = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(engine::Director::kFrameStep));
+    auto deadline = Clock::now();
+    while (!_quit && !(!_options.script.empty() && _script->isFinished())) {
+        if (_options.fixedStep) {
+            director->advance(engine::Director::kFrameStep);
+            continue;
+        }
+        director->mainLoop();
+        auto now = Clock::now();
+        // An event that woke us early was handled by that frame; the next deadline stays put.
+        // After a stall we count from now rather than rushing to catch up.
+        if (now >= deadline) {
+            deadline = now - deadline > frame ? now + frame : deadline + frame;
+        }
+        // Nothing to do until the next frame (or an event, whichever comes first): a frame
+        // that drew nothing, or one the display's vsync did not hold, must not spin.
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        if (wait.count() > 0) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
+        }
+    }
+}
+
+}  // namespace tessaro::desktop

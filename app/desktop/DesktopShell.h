@@ -1,0 +1,50 @@
+// DesktopShell: the desktop stand-in for the phone's host. It opens the window (or the
+// offscreen surface with --headless), pumps SDL's events into the engine, runs the input
+// script, and drives the Director's frames: in real time, waiting for events instead of
+// spinning while nothing is drawn, or at fixed steps as fast as they run.
+//
+//     DemoApplication app;
+//     DesktopShell shell(options);
+//     return shell.run(app);   // the program's exit code
+#pragma once
+
+#include <memory>
+
+#include "app/desktop/DesktopOptions.h"
+#include "app/desktop/ScriptRunner.h"
+#include "engine/render/SdlEventPump.h"
+
+namespace engine {
+class Application;
+class WindowRenderer;
+}  // namespace engine
+
+namespace tessaro::desktop {
+
+class DesktopShell {
+  public:
+    static constexpr const char* kWindowTitle = "Kelm_Tessaro";
+    static constexpr int kStartWidth = 480;
+    static constexpr int kStartHeight = 853;
+
+    explicit DesktopShell(DesktopOptions options);
+    ~DesktopShell();
+
+    // The script runner, for the game to register its own commands before run().
+    ScriptRunner& scriptRunner() { return *_script; }
+    // Launches `application` and runs until the window closes or the script ends.
+    int run(engine::Application& application);
+    void requestQuit() { _quit = true; }
+
+  private:
+    bool openOutput();
+    void loop();
+
+    DesktopOptions _options;
+    engine::SdlEventPump _pump;
+    std::unique_ptr<ScriptRunner> _script;
+    engine::WindowRenderer* _window = nullptr;  // owned by the Director
+    bool _quit = false;
+};
+
+}  // namespace tessaro::desktop

@@ -1,0 +1,23 @@
+// kelm-tessaro: the desktop program. Until the game lands it shows the engine's demo.
+#include <cstdio>
+
+#include "app/desktop/DemoApplication.h"
+#include "app/desktop/DesktopOptions.h"
+#include "app/desktop/DesktopShell.h"
+
+int main(int argc, char** argv) {
+    using namespace tessaro::desktop;
+    DesktopOptions options;
+    std::string error;
+    if (!options.parse(argc, argv, error)) {
+        std::fprintf(stderr, "kelm-tessaro: %s\n%s\n", error.c_str(), DesktopOptions::usage());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s\n", DesktopOptions::usage());
+        return 0;
+    }
+    DesktopShell shell(options);
+    DemoApplication application([&shell] { shell.requestQuit(); });
+    return shell.run(application);
+}

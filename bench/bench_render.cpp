@@ -1,0 +1,63 @@
+// Drawing cost: 2,000 sprites of 10 textures, turned, scaled and faded, drawn offscreen at the
+// design resolution. The argument is the pictures' side in pixels.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+engine::Texture2D* picture(int side, int index) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ABGR8888);
+    auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+    for (int i = 0; i < side * side; ++i) {
+        pixels[i] = 0xff000000u | static_cast<std::uint32_t>(index * 0x151515 + i);
+    }
+    return engine::Texture2D::createWithSurface(surface, "bench");
+}
+
+void BM_DrawSprites(benchmark::State& state) {
+    auto side = static_cast<int>(state.range(0));
+    auto* director = engine::Director::getInstance();
+    director->reset();
+    director->setFrameSize(480, 853);
+    director->setDesignResolutionSize(480, 853, engine::ResolutionPolicy::ShowAll);
+    director->setRenderer(std::make_unique<engine::OffscreenRenderer>());
+    engine::setRandomSeed(7);
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    std::vector<engine::RefPtr<engine::Texture2D>> textures;
+    for (int t = 0; t < 10; ++t) {
+        textures.emplace_back(picture(side, t));
+    }
+    for (int i = 0; i < 2000; ++i) {
+        auto* sprite =
+            engine::Sprite::createWithTexture(textures[static_cast<std::size_t>(i % 10)].get());
+        sprite->setPosition(engine::randomFloat(0, 480), engine::randomFloat(0, 853));
+        sprite->setRotation(engine::randomFloat(0, 360));
+        sprite->setScale(engine::randomFloat(0.5f, 1.5f));
+        sprite->setOpacity(static_cast<std::uint8_t>(engine::random(64, 255)));
+        scene->addChild(sprite);
+    }
+    engine::AutoreleasePool::getInstance().clear();
+    engine::Renderer& renderer = *director->getRenderer();
+    for (auto _ : state) {
+        renderer.beginFrame();
+        scene->visit(renderer, engine::AffineTransform::identity(), 0);
+        renderer.endFrame();
+    }
+    state.counters["triangles"] = static_cast<double>(renderer.getTriangleCount());
+    scene.reset();
+    director->setRenderer(nullptr);
+}
+BENCHMARK(BM_DrawSprites)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,66 @@
+// SdlEventPump: turns SDL's events into the engine's input. The mouse is touch 0 and each finger
+// a touch of its own (a finger's synthetic mouse events are ignored, so one finger is never two
+// touches); Escape and the Android back key are KeyCode::Back; losing focus or being minimised
+// sends the application to the background and getting them back brings it to the foreground.
+// Window positions are scaled to output pixels, which the Director maps through show-all.
+//
+//     engine::SdlEventPump pump;
+//     pump.setHooks({.quit = [&] { running = false; }, .toggleFullscreen = [&] { ... }});
+//     pump.setApplication(&app);
+//     director->setInputPump([&] { pump.pollAll(); });
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "engine/base/Vec2.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Application;
+
+class SdlEventPump {
+  public:
+    struct Hooks {
+        std::function<void()> quit;
+        std::function<void()> toggleFullscreen;
+        std::function<void()> resized;  // the window's output size changed
+    };
+
+    void setHooks(Hooks hooks) { _hooks = std::move(hooks); }
+    void setApplication(Application* application) { _application = application; }
+    // Output pixels per window point, for high-DPI windows.
+    void setPixelsPerPoint(float ratio) { _pixelsPerPoint = ratio; }
+
+    // Handles every pending event.
+    void pollAll();
+    void handle(const SDL_Event& event);
+    bool isInBackground() const { return _background; }
+    // Background and foreground as the platform would send them (scripts use these too).
+    void enterBackground();
+    void enterForeground();
+
+  private:
+    void handleWindowEvent(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void handleFinger(const SDL_Event& event);
+
+    Hooks _hooks;
+    Application* _application = nullptr;
+    float _pixelsPerPoint = 1;
+    bool _mouseDown = false;
+    bool _background = false;
+    // Where each touch was last seen: a cancel reports it there.
+    struct Held {
+        int id = 0;
+        Vec2 at;
+    };
+    Vec2 _mouseAt;
+    // SDL finger ids to touches; touch id 0 stays the mouse's.
+    std::map<std::int64_t, Held> _fingers;
+};
+
+}  // namespace engine

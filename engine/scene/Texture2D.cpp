@@ -1,0 +1,98 @@
+#include "engine/scene/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+void initImageDecoders() {
+    static const bool ready = [] {
+        int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
+        if ((IMG_Init(wanted) & wanted) != wanted) {
+            log("Texture2D: picture decoders incomplete: %s", IMG_GetError());
+        }
+        return true;
+    }();
+    (void)ready;
+}
+
+}  // namespace
+
+Texture2D::Texture2D() = default;
+
+Texture2D::~Texture2D() {
+    if (_uploaded && !_uploadedTo.expired()) {
+        SDL_DestroyTexture(_uploaded);
+    }
+    SDL_FreeSurface(_surface);
+}
+
+Texture2D* Texture2D::createWithImageData(const std::vector<std::uint8_t>& bytes,
+                                          const std::string& path) {
+    if (bytes.empty()) {
+        return nullptr;
+    }
+    initImageDecoders();
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!decoded) {
+        log("Texture2D: %s is not a picture we can read: %s", path.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    return createWithSurface(decoded, path);
+}
+
+Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string& path) {
+    if (!surface) {
+        return nullptr;
+    }
+    auto* texture = makeAutoreleased<Texture2D>();
+    if (!texture->adopt(surface, path)) {
+        return nullptr;
+    }
+    return texture;
+}
+
+bool Texture2D::adopt(SDL_Surface* surface, const std::string& path) {
+    SDL_Surface* rgba = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(surface);
+        if (!rgba) {
+            log("Texture2D: could not convert %s: %s", path.c_str(), SDL_GetError());
+            return false;
+        }
+    }
+    SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
+    _surface = rgba;
+    _width = rgba->w;
+    _height = rgba->h;
+    _path = path;
+    return true;
+}
+
+SDL_Texture* Texture2D::textureFor(const std::shared_ptr<SDL_Renderer>& renderer) const {
+    if (!_surface || !renderer) {
+        return nullptr;
+    }
+    auto owner = _uploadedTo.lock();
+    if (_uploaded && owner == renderer) {
+        return _uploaded;
+    }
+    if (_uploaded && owner) {
+        SDL_DestroyTexture(_uploaded);
+    }
+    _uploaded = SDL_CreateTextureFromSurface(renderer.get(), _surface);
+    _uploadedTo = renderer;
+    if (!_uploaded) {
+        log("Texture2D: could not upload %s: %s", _path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(_uploaded, _smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return _uploaded;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// Texture2D: a decoded picture. It keeps its pixels (RGBA, straight alpha) so that every back
+// end knows its size, the offscreen one can draw it in software, and a window back end can
+// upload it lazily the first time it is drawn (and again after the window's renderer changed).
+//
+//     engine::Texture2D* tile = engine::TextureCache::getInstance()->addImage("ingame/tile.png");
+//     if (tile) { engine::Size size = tile->getContentSize(); }
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Size.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Texture2D : public Ref {
+  public:
+    // Decodes PNG or JPEG bytes; nullptr when they are not a picture. `path` names it in logs.
+    static Texture2D* createWithImageData(const std::vector<std::uint8_t>& bytes,
+                                          const std::string& path);
+    // Takes ownership of `surface` (any format; converted to RGBA). nullptr for a null surface.
+    static Texture2D* createWithSurface(SDL_Surface* surface, const std::string& path);
+    Texture2D();
+    ~Texture2D() override;
+    bool init() { return true; }
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    // One design point per pixel: pictures are made for the design resolution.
+    Size getContentSize() const {
+        return Size(static_cast<float>(_width), static_cast<float>(_height));
+    }
+    const std::string& getPath() const { return _path; }
+    // Smooth (linear) scaling is the default; pixel art may ask for nearest.
+    void setAntiAliasTexParameters() { _smooth = true; }
+    void setAliasTexParameters() { _smooth = false; }
+    bool isSmooth() const { return _smooth; }
+
+    // The pixels, ABGR8888 in memory order R, G, B, A. Owned by the texture.
+    SDL_Surface* getSurface() const { return _surface; }
+    // The upload of this picture into `renderer`, made on first use; null on failure.
+    SDL_Texture* textureFor(const std::shared_ptr<SDL_Renderer>& renderer) const;
+
+  private:
+    bool adopt(SDL_Surface* surface, const std::string& path);
+
+    SDL_Surface* _surface = nullptr;
+    int _width = 0;
+    int _height = 0;
+    std::string _path;
+    bool _smooth = true;
+    // The renderer frees its textures when it goes; the weak pointer tells us it went.
+    mutable std::weak_ptr<SDL_Renderer> _uploadedTo;
+    mutable SDL_Texture* _uploaded = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+// SDL's input as the engine's: mouse and fingers as touches through show-all, keys, focus.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Touch.h"
+#include "engine/render/SdlEventPump.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using engine::Vec2;
+
+class Lifecycle : public engine::Application {
+  public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override { ++backgrounds; }
+    void applicationWillEnterForeground() override { ++foregrounds; }
+    int backgrounds = 0, foregrounds = 0;
+};
+
+class InputTest : public tessaro::testing::EngineTest {
+  protected:
+    struct Seen {
+        int id;
+        Vec2 at;
+        char phase;  // b, m, e, c
+    };
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        auto* touches = engine::EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
+            seen.push_back({t->getId(), t->getLocation(), 'b'});
+            return true;
+        };
+        touches->onTouchMoved = [this](engine::Touch* t, engine::Event*) {
+            seen.push_back({t->getId(), t->getLocation(), 'm'});
+        };
+        touches->onTouchEnded = [this](engine::Touch* t, engine::Event*) {
+            seen.push_back({t->getId(), t->getLocation(), 'e'});
+        };
+        touches->onTouchCancelled = [this](engine::Touch* t, engine::Event*) {
+            seen.push_back({t->getId(), t->getLocation(), 'c'});
+        };
+        director().getEventDispatcher()->addEventListenerWithFixedPriority(touches, -1);
+        auto* keys = engine::EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+            released.push_back(key);
+        };
+        director().getEventDispatcher()->addEventListenerWithFixedPriority(keys, -1);
+        pump.setApplication(&app);
+    }
+
+    void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y, e.motion.which = which;
+        } else {
+            e.button.x = x, e.button.y = y, e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
+        }
+        pump.handle(e);
+    }
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x, e.tfinger.y = y;
+        pump.handle(e);
+    }
+    void key(Uint32 type, SDL_Keycode code, Uint16 mod = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        e.key.keysym.mod = mod;
+        pump.handle(e);
+    }
+    void window(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        pump.handle(e);
+    }
+
+    engine::SdlEventPump pump;
+    Lifecycle app;
+    std::vector<Seen> seen;
+    std::vector<engine::KeyCode> released;
+};
+
+TEST_F(InputTest, ClickOnLetterboxedWindowMapsToTheDesignPoint) {
+    struct Case {
+        float frameWidth, frameHeight, pixelsPerPoint;
+        int x, y;  // window points
+        Vec2 design;
+    } cases[] = {
+        {960, 853, 1, 340, 803, Vec2(100, 50)},       // bars left and right, 240 each
+        {480, 1706, 1, 100, 1229, Vec2(100, 50.5f)},  // bars above and below, 426.5 each
+        {960, 1706, 2, 50, 400, Vec2(50, 453)},       // a doubled display: points are 2 pixels
+    };
+    for (const auto& c : cases) {
+        seen.clear();
+        director().setFrameSize(c.frameWidth, c.frameHeight);
+        pump.setPixelsPerPoint(c.pixelsPerPoint);
+        mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+        mouse(SDL_MOUSEMOTION, c.x, c.y);
+        mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_EQ(seen[0].id, 0);
+        EXPECT_NEAR(seen[0].at.x, c.design.x, 0.01f) << c.frameWidth << "x" << c.frameHeight;
+        EXPECT_NEAR(seen[0].at.y, c.design.y, 0.01f) << c.frameWidth << "x" << c.frameHeight;
+        EXPECT_EQ(seen[2].phase, 'e');
+    }
+}
+
+TEST_F(InputTest, FingersAreTouchesOfTheirOwnAndNeverAlsoTheMouse) {
+    director().setFrameSize(960, 853);
+    finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f);
+    mouse(SDL_MOUSEBUTTONDOWN, 480, 426, SDL_TOUCH_MOUSEID);  // SDL's copy of the same finger
+    finger(SDL_FINGERDOWN, 78, 0.25f, 0.5f);
+    finger(SDL_FINGERUP, 77, 0.5f, 0.5f);
+    mouse(SDL_MOUSEBUTTONUP, 480, 426, SDL_TOUCH_MOUSEID);
+    finger(SDL_FINGERUP, 78, 0.25f, 0.5f);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].id, 1);
+    EXPECT_NEAR(seen[0].at.x, 240, 0.01f);
+    EXPECT_NEAR(seen[0].at.y, 426.5f, 0.01f);
+    EXPECT_EQ(seen[1].id, 2);
+    EXPECT_NEAR(seen[1].at.x, 0, 0.01f);
+    EXPECT_EQ(seen[2].id, 1);
+    EXPECT_EQ(seen[3].id, 2);
+    // A mouse button without a press first is no touch either.
+    mouse(SDL_MOUSEBUTTONUP, 10, 10);
+    EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(InputTest, EscapeAndAndroidBackAreTheBackKeyAndF11TogglesFullscreen) {
+    int toggles = 0;
+    pump.setHooks({.quit = nullptr, .toggleFullscreen = [&] { ++toggles; }, .resized = nullptr});
+    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        key(SDL_KEYDOWN, code);
+        key(SDL_KEYUP, code);
+    }
+    key(SDL_KEYDOWN, SDLK_F11);
+    key(SDL_KEYUP, SDLK_F11);
+    key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+    key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
+    EXPECT_EQ(released,
+              (std::vector<engine::KeyCode>{engine::KeyCode::Back, engine::KeyCode::Back}));
+    EXPECT_EQ(toggles, 2);
+}
+
+TEST_F(InputTest, FocusLossAndMinimiseAreOneBackgroundUntilTheyReturn) {
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(app.backgrounds, 1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].phase, 'c');  // the held button will never come up: cancelled
+    window(SDL_WINDOWEVENT_RESTORED);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_EQ(app.foregrounds, 1);
+    EXPECT_FALSE(pump.isInBackground());
+}
+
+}  // namespace
