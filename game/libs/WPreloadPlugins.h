@@ -1,0 +1,20 @@
+// The learned preload list: every picture the game loads once is written to a list file
+// ("data.txt" in the writable directory) and loaded again at the next start, so later screens
+// open without a pause.
+//
+//     WPreloadPlugins::preloadWithFile(writable + "data.txt");   // start-up
+//     WPreloadPlugins::push_back("bg/bg2.png");                  // done by checkTextureCache
+#pragma once
+
+#include <string>
+#include <vector>
+
+class WPreloadPlugins {
+  public:
+    // Remembers the list file, replaces the list with its names and loads each (no log lines).
+    static void preloadWithFile(const std::string& listPath);
+    // Appends a new name and writes the list back; empty names, downloads and names already
+    // listed change nothing.
+    static void push_back(const std::string& name);
+    static const std::vector<std::string>& names();
+};

@@ -1,0 +1,473 @@
+// The built sounds, maps, configuration files and text table, read the way the game reads them:
+// sounds through the real mixer, maps and the text table by their file formats, enciphered
+// files through the packing tool.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/protection/AssetCipher.h"
+#include "game/protection/AssetKey.h"
+#include "game/protection/Md5_Extension.h"
+#include "tests/content/Manifest.h"
+
+namespace fs = std::filesystem;
+using content_test::ManifestEntry;
+
+namespace {
+
+std::vector<ManifestEntry> dataEntries(const std::string& prefix) {
+    std::vector<ManifestEntry> found;
+    for (auto& entry : content_test::readManifests()) {
+        if (entry.manifest == "data.txt" && entry.name.rfind(prefix, 0) == 0) {
+            found.push_back(entry);
+        }
+    }
+    return found;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string digestName(const std::string& name) {
+    return insideExtension::Md5_Extension::md5(name) + ".pack";
+}
+
+// The file under the name the game finds: plain, NAME.pack, or DIGEST.pack in the folder's root.
+std::optional<fs::path> shippedPath(const ManifestEntry& entry) {
+    const fs::path base = content_test::assetRoot() / entry.folder;
+    for (const fs::path& candidate :
+         {base / entry.name, base / (entry.name + ".pack"), base / (digestName(entry.name))}) {
+        if (fs::is_regular_file(candidate)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+// The text the game reads: a packed file is deciphered by the game's own cipher under the key
+// the game starts with.
+std::string readAsGame(const ManifestEntry& entry) {
+    const auto path = shippedPath(entry);
+    if (!path) {
+        ADD_FAILURE() << entry.name << " is not built";
+        return {};
+    }
+    const std::string bytes = content_test::readFile(*path);
+    if (path->extension() != ".pack") {
+        return bytes;
+    }
+    const auto plain = AssetCipher::decipher(bytes, protection::assetKey());
+    if (!plain) {
+        ADD_FAILURE() << *path << " does not decipher";
+        return {};
+    }
+    return std::string(plain->begin(), plain->end());
+}
+
+// A map or configuration file as the game's reader sees it: settings, quests and grid rows.
+struct ParsedMap {
+    std::map<std::string, int> settings;
+    std::map<int, int> quests;
+    std::map<std::string, std::vector<std::vector<int>>> grids;  // section -> rows, top first
+};
+
+std::vector<std::string> splitKeepingEmpty(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (char c : text) {
+        if (c == separator) {
+            pieces.push_back(piece);
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) {
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+ParsedMap parseMap(std::string text) {
+    std::erase(text, '\r');
+    ParsedMap map;
+    std::string section;
+    for (const auto& line : splitKeepingEmpty(text, '\n')) {
+        if (line.empty()) {
+            continue;
+        }
+        if (line.rfind("//", 0) == 0) {
+            for (const char* name :
+                 {"MAP-QUEST", "MAP-MODE", "MAP-DROP", "MAP-BREAK", "MAP-LOCK", "MAP-ITEM"}) {
+                if (line.find(name) != std::string::npos) {
+                    section = name;
+                    break;
+                }
+            }
+            continue;
+        }
+        const auto pair = splitKeepingEmpty(line, ':');
+        if (section == "MAP-MODE" || section == "MAP-QUEST") {
+            EXPECT_EQ(pair.size(), 2u) << "not a key:value line: " << line;
+            if (pair.size() != 2) {
+                continue;
+            }
+            if (section == "MAP-MODE") {
+                std::string key = pair[0];
+                std::erase(key, ' ');
+                map.settings[key] = std::atoi(pair[1].c_str());
+            } else {
+                map.quests[std::atoi(pair[0].c_str())] = std::atoi(pair[1].c_str());
+            }
+        } else if (!section.empty() && section != "MAP-ITEM") {
+            std::vector<int> row;
+            for (const auto& value : splitKeepingEmpty(line, '|')) {
+                row.push_back(std::atoi(value.c_str()));
+            }
+            map.grids[section].push_back(row);
+        }
+    }
+    return map;
+}
+
+class DataContent : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_FALSE(content_test::assetRoot().empty()); }
+};
+
+class SoundContent : public DataContent {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+        Mix_Init(MIX_INIT_MP3);
+        ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+        Mix_QuerySpec(&rate_, &format_, &channels_);
+        ASSERT_EQ(format_, AUDIO_S16SYS);
+    }
+    void TearDown() override {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    struct Decoded {
+        std::vector<int16_t> samples;  // interleaved, the mixer's channel count
+        double seconds = 0;
+    };
+
+    std::optional<Decoded> decode(const fs::path& path) const {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.string().c_str());
+        if (chunk == nullptr) {
+            return std::nullopt;
+        }
+        Decoded decoded;
+        const auto* data = reinterpret_cast<const int16_t*>(chunk->abuf);
+        decoded.samples.assign(data, data + chunk->alen / sizeof(int16_t));
+        decoded.seconds = static_cast<double>(decoded.samples.size()) / channels_ / rate_;
+        Mix_FreeChunk(chunk);
+        return decoded;
+    }
+
+    // Sign changes per second of the first channel over a stretch, a stand-in for pitch.
+    double crossingsPerSecond(const Decoded& d, double from, double to) const {
+        const auto first = static_cast<std::size_t>(from * rate_);
+        const auto last = std::min(d.samples.size() / static_cast<std::size_t>(channels_),
+                                   static_cast<std::size_t>(to * rate_));
+        int changes = 0;
+        for (std::size_t i = first + 1; i < last; ++i) {
+            const int16_t a = d.samples[(i - 1) * static_cast<std::size_t>(channels_)];
+            const int16_t b = d.samples[i * static_cast<std::size_t>(channels_)];
+            changes += (a < 0) != (b < 0) ? 1 : 0;
+        }
+        return changes / (static_cast<double>(last - first) / rate_);
+    }
+
+    int rate_ = 0;
+    Uint16 format_ = 0;
+    int channels_ = 0;
+};
+
+TEST_F(SoundContent, EverySoundDecodesUnclippedAndEffectsStayShort) {
+    int sounds = 0;
+    for (const auto& entry : content_test::readManifests()) {
+        if (entry.manifest != "data.txt" || !endsWith(entry.name, ".mp3")) {
+            continue;
+        }
+        ++sounds;
+        const auto path = shippedPath(entry);
+        ASSERT_TRUE(path) << entry.name;
+        const auto decoded = decode(*path);
+        ASSERT_TRUE(decoded) << entry.name << ": " << Mix_GetError();
+        const bool music = entry.name.rfind("music/", 0) == 0;
+        if (music) {
+            EXPECT_GE(decoded->seconds, 30.0) << entry.name;
+            EXPECT_LE(decoded->seconds, 61.0) << entry.name;  // the encoder pads a frame
+            Mix_Music* track = Mix_LoadMUS(path->string().c_str());
+            EXPECT_NE(track, nullptr) << entry.name << ": " << Mix_GetError();
+            Mix_FreeMusic(track);
+        } else {
+            EXPECT_GT(decoded->seconds, 0.05) << entry.name;
+            EXPECT_LT(decoded->seconds, 6.0) << entry.name;
+        }
+        int peak = 0;
+        for (int16_t s : decoded->samples) {
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        }
+        EXPECT_LT(peak, 32000) << entry.name << " clips";
+        EXPECT_GT(peak, 3000) << entry.name << " is nearly silent";
+        // A loop must start and end in silence, or the seam clicks.
+        const std::size_t edge = static_cast<std::size_t>(channels_) * 8;
+        for (std::size_t i = 0; i < edge; ++i) {
+            EXPECT_LT(std::abs(decoded->samples[i]), 600) << entry.name << " starts with a click";
+            EXPECT_LT(std::abs(decoded->samples[decoded->samples.size() - 1 - i]), 600)
+                << entry.name << " ends with a click";
+        }
+    }
+    EXPECT_EQ(sounds, 39);
+}
+
+TEST_F(SoundContent, FallingSoundsRiseInPitch) {
+    double previous = 0;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "sound/snd_object_fell_" + std::to_string(i) + ".mp3";
+        const auto path = shippedPath({"Resources_origin", name, "data.txt", 0});
+        ASSERT_TRUE(path) << name;
+        const auto decoded = decode(*path);
+        ASSERT_TRUE(decoded) << name;
+        const double pitch = crossingsPerSecond(*decoded, 0.08, 0.25);
+        EXPECT_GT(pitch, previous * 1.03) << name << " is not higher than the one before";
+        previous = pitch;
+    }
+}
+
+// The text table's own rules: skip to the first bar, then key|value| pairs; line breaks right
+// after a value's bar are skipped.
+std::map<std::string, std::string> parseTextTable(const std::string& text) {
+    std::map<std::string, std::string> table;
+    std::size_t i = text.find('|');
+    if (i == std::string::npos) {
+        return table;
+    }
+    std::string key, value;
+    bool readingKey = true;
+    for (++i; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '|') {
+            if (!readingKey) {
+                table[key] = value;
+                key.clear();
+                value.clear();
+                while (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n')) {
+                    ++i;
+                }
+            }
+            readingKey = !readingKey;
+        } else {
+            (readingKey ? key : value) += c;
+        }
+    }
+    if (!key.empty() || !value.empty()) {
+        table[key] = value;
+    }
+    return table;
+}
+
+TEST(TextTableFormat, ParsesPairsAndSkipsBreaksAfterValues) {
+    const auto table = parseTextTable("title\n|a|1|\r\nb|2|\nc|\nx|");
+    EXPECT_EQ(table.at("a"), "1");
+    EXPECT_EQ(table.at("b"), "2");
+    EXPECT_EQ(table.at("c"), "\nx");
+    EXPECT_EQ(table.size(), 3u);
+}
+
+int questLevels() {
+    return parseMap(readAsGame({"Resources_origin", "config/config_quest.txt", "data.txt", 0}))
+        .settings["max_level"];
+}
+
+TEST_F(DataContent, TextTableHoldsEveryAchievement) {
+    const auto table = parseTextTable(readAsGame({"Resources_en", "strings.data", "data.txt", 0}));
+    const int levels = questLevels();
+    std::map<std::string, int> lastTarget;
+    for (int i = 0; i < 63; ++i) {
+        const std::string kind = i <= 37   ? "score"
+                                 : i <= 47 ? "special"
+                                 : i <= 54 ? "level"
+                                           : "fire";
+        const std::string key = "achievement_" + kind + "_" + std::to_string(i + 1);
+        for (const char* field : {"_name", "_des", "_reward", "_mission"}) {
+            ASSERT_EQ(table.count(key + field), 1u) << key + field;
+            EXPECT_FALSE(table.at(key + field).empty()) << key + field;
+            EXPECT_EQ(table.at(key + field).find('\n'), std::string::npos) << key + field;
+        }
+        const int target = std::atoi(table.at(key + "_mission").c_str());
+        EXPECT_GT(target, lastTarget[kind]) << key << ": targets of a kind must rise";
+        lastTarget[kind] = target;
+        EXPECT_GE(std::atoi(table.at(key + "_reward").c_str()), 1) << key;
+        if (kind == "level") {
+            EXPECT_LE(target, levels) << key << " asks for a mission that does not exist";
+        }
+    }
+    EXPECT_EQ(table.size(), 63u * 4u);
+}
+
+// What one map holds, checked against what the board can do with it.
+void checkMap(const ParsedMap& map, const std::string& name, std::set<int>& questCodes,
+              std::set<int>& overlays, bool& holes, bool& drop) {
+    const std::map<std::string, int> s = map.settings;
+    for (const char* key : {"width", "height", "turn_play", "star_2", "star_3", "drop_enable"}) {
+        ASSERT_EQ(s.count(key), 1u) << name << " lacks " << key;
+    }
+    const int w = s.at("width"), h = s.at("height");
+    EXPECT_TRUE(w >= 5 && w <= 8 && h >= 6 && h <= 8) << name << " is " << w << "x" << h;
+    EXPECT_TRUE(0 < s.at("star_2") && s.at("star_2") < s.at("star_3") &&
+                s.at("star_3") < s.at("turn_play"))
+        << name << ": stars out of order";
+    EXPECT_TRUE(!map.quests.empty() && map.quests.size() <= 4) << name;
+    int colours = 0;
+    for (int c = 1; c <= 7; ++c) {
+        colours +=
+            s.count("item_" + std::to_string(c)) != 0 && s.at("item_" + std::to_string(c)) != 0;
+    }
+    EXPECT_GE(colours, 4) << name;
+    const auto& dropRows = map.grids.at("MAP-DROP");
+    const auto& breakRows = map.grids.at("MAP-BREAK");
+    ASSERT_EQ(dropRows.size(), static_cast<std::size_t>(h)) << name;
+    ASSERT_EQ(breakRows.size(), static_cast<std::size_t>(h)) << name;
+    std::map<int, int> overlayCount;
+    for (std::size_t r = 0; r < dropRows.size(); ++r) {
+        ASSERT_EQ(dropRows[r].size(), static_cast<std::size_t>(w)) << name << " row " << r;
+        ASSERT_EQ(breakRows[r].size(), static_cast<std::size_t>(w)) << name << " row " << r;
+        for (std::size_t x = 0; x < dropRows[r].size(); ++x) {
+            const int hole = dropRows[r][x], overlay = breakRows[r][x];
+            EXPECT_TRUE(hole == 0 || hole == 1) << name;
+            EXPECT_TRUE(overlay >= 0 && overlay <= 5) << name;
+            EXPECT_FALSE(hole != 0 && overlay != 0) << name << ": an overlay on a hole";
+            holes = holes || hole != 0;
+            overlayCount[overlay] += hole == 0;
+            if (hole == 0 && overlay != 0) {
+                overlays.insert(overlay);
+            }
+        }
+    }
+    const std::map<int, int> breakable = {
+        {31, overlayCount[1]}, {32, overlayCount[3] + overlayCount[4]}, {33, overlayCount[5]}};
+    for (const auto& [code, count] : map.quests) {
+        EXPECT_GT(count, 0) << name;
+        questCodes.insert(code);
+        if (breakable.count(code) != 0) {
+            EXPECT_LE(count, breakable.at(code)) << name << ": more to break than the map holds";
+        }
+    }
+    EXPECT_EQ(map.quests.count(21) != 0, s.at("drop_enable") != 0)
+        << name << ": scients come with drop_enable";
+    drop = drop || s.at("drop_enable") != 0;
+}
+
+TEST_F(DataContent, MapsHoldTheirKeysStayOnTheBoardAndCoverEveryFeature) {
+    const auto maps = dataEntries("map/");
+    const int levels = questLevels();
+    EXPECT_GE(levels, 60);
+    EXPECT_EQ(static_cast<int>(maps.size()), levels) << "max_level differs from the maps listed";
+    std::set<int> questCodes, overlays;
+    bool holes = false, drop = false;
+    for (int level = 1; level <= levels; ++level) {
+        const std::string name = "map/map" + std::to_string(level) + ".txt";
+        checkMap(parseMap(readAsGame({"Resources_origin", name, "data.txt", 0})), name, questCodes,
+                 overlays, holes, drop);
+    }
+    // Codes 22-24 are left out: no mission board ever holds a clock, butterfly or boomber.
+    EXPECT_EQ(questCodes, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 21, 31, 32, 33}));
+    EXPECT_EQ(overlays, (std::set<int>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(holes);
+    EXPECT_TRUE(drop);
+}
+
+TEST_F(DataContent, ModeFilesHoldWhatEachModeReads) {
+    auto read = [](const std::string& name) {
+        return parseMap(readAsGame({"Resources_origin", "config/" + name, "data.txt", 0})).settings;
+    };
+    for (const char* name : {"config.txt", "config_classic.txt", "config_chronos.txt",
+                             "config_quest.txt", "config_special.txt"}) {
+        auto s = read(name);
+        EXPECT_GT(s["score_origin"], 0) << name;
+        EXPECT_GT(s["score_add_more"], 0) << name;
+    }
+    for (const char* name :
+         {"config_classic.txt", "config_chronos.txt", "config_quest.txt", "config_special.txt"}) {
+        auto s = read(name);
+        for (int step = 1; step <= 4; ++step) {
+            const int here = s["level_" + std::to_string(step) + "_effect_score"];
+            EXPECT_GT(here,
+                      step == 1 ? 0 : s["level_" + std::to_string(step - 1) + "_effect_score"])
+                << name << ": praise thresholds must rise";
+        }
+    }
+    auto chronos = read("config_chronos.txt");
+    EXPECT_GT(chronos["time_add"], 0);
+    EXPECT_GT(chronos["max_time_level_1"], 0);
+    for (int level = 1; level < chronos["max_level"]; ++level) {
+        const auto n = std::to_string(level);
+        EXPECT_GT(chronos["score_level_" + n],
+                  level == 1 ? 0 : chronos["score_level_" + std::to_string(level - 1)]);
+        EXPECT_GT(chronos["max_time_level_" + std::to_string(level + 1)], 0)
+            << "level " << level + 1;
+    }
+    auto classic = read("config_classic.txt");
+    std::set<int> colours;
+    for (int c = 1; c <= 7; ++c) {
+        if (classic["item_" + std::to_string(c)] != 0) {
+            colours.insert(c);
+        }
+    }
+    for (int level = 1; classic["score_up_level_" + std::to_string(level)] != 0; ++level) {
+        colours.insert(classic["unlock_level_" + std::to_string(level)]);
+    }
+    colours.erase(0);
+    EXPECT_EQ(colours.size(), 7u) << "classic never reaches all seven colours";
+}
+
+TEST_F(DataContent, PackedFilesDecipherBackToTheirSources) {
+    std::vector<ManifestEntry> packed;
+    int digestNamed = 0;
+    for (const auto& entry : dataEntries("")) {
+        const auto path = shippedPath(entry);
+        if (path && path->extension() == ".pack") {
+            packed.push_back(entry);
+            digestNamed += path->filename() == digestName(entry.name);
+            EXPECT_FALSE(fs::exists(content_test::assetRoot() / entry.folder / entry.name))
+                << entry.name << " ships both plain and packed";
+        }
+    }
+    if (packed.empty()) {
+        GTEST_SKIP() << "this build ships its data plain";
+    }
+    EXPECT_EQ(packed.size(), dataEntries("map/").size() + dataEntries("config/").size());
+    EXPECT_EQ(digestNamed, 1) << "exactly one file ships under its digest name";
+    for (const auto& entry : packed) {
+        const std::string text = readAsGame(entry);
+        if (entry.name.rfind("config/", 0) == 0) {
+            EXPECT_EQ(text, content_test::readFile(content_test::sourceRoot() / "content/data" /
+                                                   entry.name))
+                << entry.name;
+        } else {
+            EXPECT_EQ(text.rfind("// Mission ", 0), 0u) << entry.name << " does not decipher";
+        }
+    }
+}
+
+}  // namespace
