@@ -1,0 +1,240 @@
+// JewelGame: the board. It owns the grid of pieces, the floor and the overlays, runs every rule
+// of a move (swap, matching, specials, falls, slides, refills, the end of a move) as a chain of
+// delayed actions on itself, and tells the game scene what happened through its callback slots.
+// The game scene commands it only through sendAction, setEndGamed, unlockType and pause/resume.
+//
+//     auto* board = JewelGame::create();
+//     board->setGameConfig(CONFIG_SHUFFLE, 1);
+//     board->createMatrix(8, 8);
+//     board->startGame();
+//     board->callbackAddScore = [](int points) { ... };
+//     scene->addChild(board);
+//
+// Time in a move only passes through actions under two tags: kTagCascade for the next step of
+// the move, kTagSide for work at its end. Pausing the board freezes a whole game.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Vec2.h"
+#include "engine/scene/Node.h"
+#include "game/board/JewelMatcher.h"
+#include "game/board/JewelTypes.h"
+#include "game/level/MapConfig.h"
+
+namespace engine {
+class Touch;
+class Event;
+class EventListenerTouchOneByOne;
+}  // namespace engine
+
+class JewelItem;
+class JewelBackground;
+
+class JewelGame : public engine::Node {
+  public:
+    static constexpr int kTagCascade = 1;
+    static constexpr int kTagSide = 2;
+    // More than this many draws for one cell and the fill accepts the line it has: with fewer
+    // than three colours a line-free fill may not exist.
+    static constexpr int kMaxFillDraws = 32;
+
+    static JewelGame* create();
+    bool init() override;
+
+    // --- callback slots, filled by the game scene once the board is started ---
+    std::function<void(bool)> callbackEnableWarning;
+    std::function<void(JewelItem*, float)> callbackCatchButterfly;
+    std::function<void(JewelItem*, float)> callbackEndGameButterfly;
+    std::function<void()> callbackEndGameNormal;
+    std::function<void()> callbackEndGameCheckQuest;
+    std::function<void(int)> callbackAddScore;
+    std::function<void(int, float, int)> callbackSubQuest;
+    std::function<void(const std::string&, float)> callbackPlaySound;
+    std::function<void(int, float)> callbackEnableShuffle;
+    std::function<void(int)> callbackActionGameType;
+    std::function<void()> callbackAddMoved;
+    std::function<void()> callbackAddTimer;
+    std::function<void(JewelItem*, float)> callbackAddScient;
+    std::function<void(int)> callbackAddSpecial;
+    std::function<void(Jewel_Main_Struct)> callbackEffectUpSpecial;
+
+    // --- state ---
+    virtual int getWidth() const { return _width; }
+    virtual int getHeight() const { return _height; }
+    virtual bool getEndGamed() const { return _endGamed; }
+    virtual void setEndGamed(bool ended) { _endGamed = ended; }
+    virtual bool getCanTouch() const { return _canTouch; }
+    virtual void setCanTouch(bool on) { _canTouch = on; }
+    const MapConfig& getMapConfig() const { return _mapConfig; }
+    int getScore(const std::string& counter) const;
+    int getCurrentType() const { return _currentType; }
+    const std::vector<int>& getListType() const { return _listType; }
+    JewelItem* getItem(int x, int y) const { return _matrixItem.get(x, y); }
+    JewelBackground* getBackground(int x, int y) const { return _matrixBackground.get(x, y); }
+    JewelBackground* getBreak(int x, int y) const { return _matrixBreak.get(x, y); }
+    int getBlock(int x, int y) const { return _matrixBlock.get(x, y); }
+    engine::Node* getLayerItem() const { return _layerItem; }
+    engine::Node* getLayerEffect() const { return _layerEffect; }
+    engine::Node* getLayerBreak() const { return _layerBreak; }
+    engine::Node* getLayerBackground() const { return _layerBackground; }
+    engine::Node* getLayerTop() const { return _layerTop; }
+    // Colours the next new pieces take, in order, before the random ones: how a designer or a
+    // test replays a board exactly.
+    void queueRefillTypes(const std::vector<int>& types);
+
+    // --- construction ---
+    void setGameConfig(int key, int value);
+    int getGameConfig(int key) const;
+    void createMatrix(int width, int height);
+    void createWithMap(const std::string& path);
+    void startGame();
+    void readConfigMore(MapConfig config, int fromMap);
+    void unlockType(int type);
+    int getRandomType();
+    JewelSnapshot getRandomMatrix();
+    void _resetMapCheck();
+    // Replaces the piece at a cell (none for type 0); used to lay out a board exactly.
+    JewelItem* _putItem(int x, int y, int type);
+
+    // --- the game scene's commands ---
+    int sendAction(int action);
+    void playSound(const std::string& file, float delay);
+    void pause() override;
+    void resume() override;
+
+    // --- geometry and snapshots ---
+    engine::Vec2 _getPositionByXY(int x, int y) const;
+    engine::Vec2 _getPositionByStruct(const Jewel_Main_Struct& cell) const;
+    JewelSnapshot getStructMatrix() const;
+
+    // --- matching ---
+    void _getListItemsMoreSame(const JewelSnapshot& grid, const Jewel_Main_Struct& cell,
+                               JewelList& out) const;
+    JewelList _findPerfectPriorityInMatrix(const JewelSnapshot& grid, const JewelList& line) const;
+    int getDestroyType(Jewel_Main_Struct& cell, const JewelList& group) const;
+    JewelTargets _getListItemsByDestroyType(Jewel_Main_Struct special, int destroyType);
+    bool _isCanDestroy(Jewel_Main_Struct cell) const;
+    bool _isCanSwapSpecial(Jewel_Main_Struct cell) const;
+    bool _isCanTouch(Jewel_Main_Struct cell) const;
+    bool _isCheckCanMove(Jewel_Main_Struct a, Jewel_Main_Struct b) const;
+
+    // --- the cascade ---
+    void __delayAction(int tag, float delay, std::function<void()> fn);
+    void __cleanObject(engine::Node* node);
+    void _swapTwoItem(Jewel_Main_Struct a, Jewel_Main_Struct b, bool check);
+    void _swapTwoPos(Jewel_Main_Struct a, Jewel_Main_Struct b);
+    void _destroyAndMergeItemInMatrix();
+    void _progressSpecialItem(JewelList specials, JewelGroups groups);
+    void _progressNormalItem(JewelGroups groups);
+    void _fillItemInMatrix();
+    void _dropItemCrossOver();
+    void _progressListItem(const JewelList& group);
+    void _destroyNormalItem(Jewel_Main_Struct cell, float delay);
+    void _destroySpecialItem(Jewel_Main_Struct cell, float delay);
+    void _destroyMergeItem(Jewel_Main_Struct cell, Jewel_Main_Struct target, float delay);
+    void _playEffectAddScore(const engine::Vec2& position, int type, int points, float delay);
+    void __callbackQuest(const int& kind, engine::Node* thing, const float& delay);
+    void _enableTouch(bool on);
+    void _startAllowUserTouch();
+    void _resetPriorityLevel();
+    void _resetLocalZOrder();
+
+    // --- specials, collectables and overlays ---
+    void _playEffectDestroy(const JewelTargets& targets, Jewel_Main_Struct special, float wait);
+    void _swapSpecialItem(Jewel_Main_Struct a, Jewel_Main_Struct b);
+    void _destroyAllMap(Jewel_Main_Struct a, Jewel_Main_Struct b);
+    void _destroyItemHasLife(Jewel_Main_Struct cell, float delay);
+    int _addSpecialInMatrix();
+    int _addBoomberInMatrix();
+    int _addClockInMatrix();
+    int _addScientInMatrix();
+    int _addButterflyInBottomMatrix();
+    void _upButterflyInMatrix();
+    void createDropArrow();
+    void _destroyAllSpecialInMatrix();
+
+    // --- hint and shuffle ---
+    JewelGroups _findListItemsCanSwap();
+    void _enableHint(bool show);
+    // False when no piece could be shuffled.
+    bool _swapAllMap();
+
+    // --- view and touch ---
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    JewelItem* _getItemsFromPosition(const engine::Vec2& position) const;
+    void _playEffectBreak(const engine::Vec2& position, int type);
+
+  private:
+    // Rules that only read the board.
+    JewelMatcher _matcher() const { return JewelMatcher(_width, _height); }
+    void _resetGrids();
+    void _clearLayers();
+    void _addFloorTile(int x, int y);
+    void _placeFilledItems(const JewelSnapshot& filled);
+    JewelItem* _newItem(const Jewel_Main_Struct& cell);
+    // A new piece above the board that falls into `cell`.
+    void _dropNewItem(int x, int y, float startHeight);
+    int _nextRefillType();
+    void _startMove();
+    struct Periodic {
+        bool giveInput = true;  // false when a feature gives input back itself
+        bool lost = false;      // a butterfly flew off the top
+    };
+    // Butterflies rising and clocks arriving every so many moves, at the end of a move.
+    Periodic _runPeriodicFeatures();
+    // False when a butterfly in the top row ended the game instead of rising.
+    bool _riseButterflies();
+    std::vector<JewelItem*> _plainTouchablePieces(int onlyRow = -1) const;
+    static JewelItem* _pickAny(const std::vector<JewelItem*>& pieces);
+    // Where scients come in (the highest row with a cell) and leave (per column).
+    int _entryRow() const;
+    int _exitRow(int x) const;
+    void _collectScients(bool& collected);
+    bool _slideItem(int fromX, int fromY, int toX, int toY);
+    void _playFlames(const Jewel_Main_Struct& special);
+    void _playBeam(const Jewel_Main_Struct& special, const Jewel_Main_Struct& target, float w,
+                   float m);
+    int _questCodeOf(int kind, engine::Node* thing) const;
+    template <typename Slot, typename... Args>
+    static void _call(const Slot& slot, Args&&... args) {
+        if (slot) {
+            slot(static_cast<Args&&>(args)...);
+        }
+    }
+
+    int _width = 0;
+    int _height = 0;
+    bool _endGamed = false;
+    bool _canTouch = true;
+    int _currentType = 0;
+    engine::EventListenerTouchOneByOne* _listener = nullptr;
+    JewelGrid<JewelItem*> _matrixItem;
+    JewelGrid<JewelBackground*> _matrixBackground;
+    JewelGrid<JewelBackground*> _matrixBreak;
+    JewelGrid<int> _matrixCheck;
+    JewelGrid<int> _matrixNewSpecial;
+    std::map<int, int> _gameConfig;
+    std::map<int, int> _gameConfigCount;
+    std::map<int, int> _gameConfigArmed;
+    Jewel_Main_Struct _selectStruct;
+    MapConfig _mapConfig;
+    std::vector<int> _listType;
+    JewelGrid<int> _matrixDrop;
+    JewelGrid<int> _matrixBlock;
+    JewelGrid<int> _matrixBreakValue;
+    int _fellSound = 1;
+    std::map<std::string, int> _score;
+    std::deque<int> _refillTypes;
+    engine::Node* _layerBackground = nullptr;
+    engine::Node* _layerItem = nullptr;
+    engine::Node* _layerBreak = nullptr;
+    engine::Node* _layerEffect = nullptr;
+    engine::Node* _layerTop = nullptr;
+};

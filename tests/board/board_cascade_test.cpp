@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/support/BoardTest.h"
+
+using tessaro::testing::BoardTest;
+
+namespace {
+
+// The frame of the first call of `slot` (with `args`, when given) counted from `start`; -1 when
+// it never came.
+long framesUntil(const JewelCallbackLog& log, const std::string& slot, unsigned long long start,
+                 const std::string& args = "") {
+    for (const auto& entry : log.entries()) {
+        if (entry.slot == slot && (args.empty() || entry.args == args)) {
+            return static_cast<long>(entry.frame - start);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(BoardTest, SwapWithoutALineGoesBackAndGivesInputBack) {
+    build(mapText(3, 3, {"1 2 3", "4 5 6", "7 1 2"}));
+    JewelItem* moved = board->getItem(0, 0);
+    const engine::Vec2 from = moved->getPosition();
+    tapCell(0, 0);
+    const unsigned long long start = director().getTotalFrames();
+    touchDown(cellPoint(1, 0));
+    touchUp(cellPoint(1, 0));
+    EXPECT_FALSE(board->getCanTouch());
+    EXPECT_EQ(board->getItem(1, 0), moved);
+    frames(11);
+    EXPECT_EQ(board->getItem(1, 0), moved) << "the swap takes 0.2 s";
+    frames(1);
+    EXPECT_EQ(board->getItem(0, 0), moved) << "then the pieces go back";
+    frames(11);
+    EXPECT_FALSE(board->getCanTouch());
+    frames(1);
+    EXPECT_TRUE(board->getCanTouch());
+    EXPECT_EQ(moved->getPosition(), from);
+    EXPECT_EQ(framesUntil(log, "callbackActionGameType", start, "[1]"), 24);
+    EXPECT_EQ(log.argsOf("callbackActionGameType"), (std::vector<std::string>{"[2]", "[1]"}));
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1 2 3", "4 5 6", "7 1 2"}));
+    EXPECT_EQ(log.count("callbackAddMoved"), 0);
+}
+
+TEST_F(BoardTest, LineOfThreeScoresAndReportsItsColour) {
+    build(mapText(3, 3, {"2 3 6", "5 6 5", "6 5 5"}, "score_origin:10\nscore_add_more:5\n"));
+    board->queueRefillTypes({1, 2, 3});
+    tapCell(0, 1);
+    const unsigned long long start = director().getTotalFrames();
+    touchDown(cellPoint(0, 0));
+    touchUp(cellPoint(0, 0));
+    settle();
+    EXPECT_EQ(log.argsOf("callbackAddScore"), (std::vector<std::string>{"[10]", "[15]", "[20]"}));
+    // Swap 0.2 s, destruction 0.2 s later, and each score 0.2 s after its label shows.
+    EXPECT_EQ(framesUntil(log, "callbackAddScore", start), 36);
+    EXPECT_EQ(log.argsOf("callbackSubQuest"),
+              (std::vector<std::string>{"[5,0.000,1]", "[5,0.000,1]", "[5,0.000,1]"}));
+    EXPECT_EQ(log.count("callbackAddMoved"), 1);
+    EXPECT_TRUE(board->getCanTouch());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1 2 3", "2 3 6", "6 6 5"}));
+}
+
+TEST_F(BoardTest, LevelBonusRaisesTheShownPointsAndWhatIsReported) {
+    build(mapText(3, 3, {"2 3 6", "5 6 5", "6 5 5"},
+                  "score_origin:10\nscore_add_more:5\nscore_add_percent_level_1:50\n"));
+    board->queueRefillTypes({1, 2, 3});
+    dragCells(0, 1, 0, 0);
+    settle();
+    EXPECT_EQ(log.argsOf("callbackAddScore"), (std::vector<std::string>{"[15]", "[22]", "[30]"}));
+}
+
+TEST_F(BoardTest, PausedBoardHoldsItsCascadeUntilResumed) {
+    build(mapText(3, 3, {"2 3 6", "5 6 5", "6 5 5"}));
+    board->queueRefillTypes({1, 2, 3});
+    dragCells(0, 1, 0, 0);
+    board->pause();
+    advance(3);
+    EXPECT_EQ(log.count("callbackSubQuest"), 0);
+    board->resume();
+    settle();
+    EXPECT_EQ(log.count("callbackSubQuest"), 3);
+    EXPECT_EQ(log.count("callbackAddMoved"), 1);
+}
+
+TEST_F(BoardTest, PiecesFallSlideAroundAStoneAndRefillFromTheTop) {
+    // A stone in the middle; the cell under it can only be reached sideways.
+    build(mapText(3, 3, {"3 4 3", "4 0 2", "2 2 1"}, "// MAP-BREAK\n0|0|0|\n0|2|0|\n0|0|0|\n"));
+    board->queueRefillTypes({5, 6, 7});
+    dragCells(2, 0, 2, 1);
+    settle();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"5 7 6", "4 0 3", "4 3 1"}));
+}
+
+TEST_F(BoardTest, FallingSoundRisesOverTheRefillsOfOneMove) {
+    build(mapText(3, 3, {"1 4 1", "5 1 5", "6 7 6"}));
+    // The top row refills with a line six times over; the seventh refill rests.
+    std::vector<int> refills(18, 1);
+    refills.insert(refills.end(), {2, 3, 2});
+    board->queueRefillTypes(refills);
+    dragCells(1, 1, 1, 2);
+    settle();
+    std::vector<std::string> fell;
+    for (const std::string& args : log.argsOf("callbackPlaySound")) {
+        if (args.find("snd_object_fell_") != std::string::npos) {
+            fell.push_back(args.substr(args.find("fell_") + 5, 1));
+        }
+    }
+    EXPECT_EQ(fell, (std::vector<std::string>{"1", "2", "3", "4", "5", "5", "5"}));
+}
+
+TEST_F(BoardTest, CommandsWhileInputIsOff) {
+    build(mapText(3, 3, {"1 2 3", "4 5 6", "7 1 2"}));
+    EXPECT_EQ(board->sendAction(9), 1);
+    board->setCanTouch(false);
+    EXPECT_EQ(board->sendAction(ACTION_HINT), 0);
+    EXPECT_EQ(board->sendAction(ACTION_USE_SPECIAL), 0);
+    EXPECT_EQ(board->sendAction(ACTION_END_SPECIAL), 1);
+    EXPECT_TRUE(board->getEndGamed());
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Random.h"
+#include "game/board/GameDefine.h"
+#include "game/board/JewelBackground.h"
+#include "game/board/JewelMatcher.h"
+#include "game/libs/WPoolManager.h"
+#include "tests/support/BoardTest.h"
+
+using tessaro::testing::BoardTest;
+
+namespace {
+
+bool hasLineOfThree(const JewelGame& board) {
+    for (int y = 0; y < board.getHeight(); ++y) {
+        for (int x = 0; x < board.getWidth(); ++x) {
+            const JewelItem* a = board.getItem(x, y);
+            if (!a) {
+                continue;
+            }
+            const int type = a->getInformation().type;
+            const auto same = [&](int cx, int cy) {
+                const JewelItem* b = board.getItem(cx, cy);
+                return b && b->getInformation().type == type;
+            };
+            if ((same(x + 1, y) && same(x + 2, y)) || (same(x, y + 1) && same(x, y + 2))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(JewelMainStruct, SameCellIsEqualWhateverItHolds) {
+    EXPECT_EQ((Jewel_Main_Struct{2, 3, JEWEL_RED}), (Jewel_Main_Struct{2, 3, JEWEL_BLUE}));
+    EXPECT_FALSE((Jewel_Main_Struct{-1, 5}).isNull());
+    EXPECT_TRUE(Jewel_Main_Struct{}.isNull());
+}
+
+TEST_F(BoardTest, CellCentresAndReadsPastTheEdges) {
+    auto* fresh = JewelGame::create();
+    fresh->createMatrix(8, 8);
+    EXPECT_EQ(fresh->_getPositionByXY(0, 0), engine::Vec2(-322, -322));
+    EXPECT_EQ(fresh->_getPositionByXY(7, 7), engine::Vec2(322, 322));
+    EXPECT_EQ(fresh->getItem(-1, 3), nullptr);
+    EXPECT_EQ(fresh->getItem(8, 0), nullptr);
+    EXPECT_NE(fresh->getItem(7, 0), nullptr);
+}
+
+TEST_F(BoardTest, FreshBoardsNeverHoldALineOfThree) {
+    for (int seed = 1; seed <= 40; ++seed) {
+        engine::setRandomSeed(static_cast<std::uint64_t>(seed));
+        auto* fresh = JewelGame::create();
+        fresh->createMatrix(8, 10);
+        ASSERT_FALSE(hasLineOfThree(*fresh)) << "seed " << seed;
+    }
+}
+
+TEST_F(BoardTest, FillEndsWithTooFewColoursForALineFreeBoard) {
+    putAsset("config/config.txt", "// MAP-MODE\nitem_1:1\nitem_2:1\n");
+    auto* fresh = JewelGame::create();
+    fresh->createMatrix(8, 8);
+    for (int x = 0; x < 8; ++x) {
+        for (int y = 0; y < 8; ++y) {
+            ASSERT_NE(fresh->getItem(x, y), nullptr);
+            EXPECT_LE(fresh->getItem(x, y)->getInformation().type, 2);
+        }
+    }
+}
+
+TEST_F(BoardTest, DisabledColourIsNeverGeneratedAtStartNorInRefills) {
+    std::string keys;
+    for (int colour = 1; colour <= 7; ++colour) {
+        keys += "item_" + std::to_string(colour) + ":" + (colour == 3 ? "0" : "1") + "\n";
+    }
+    const auto noOrange = [&] {
+        for (int x = 0; x < 8; ++x) {
+            for (int y = 0; y < 8; ++y) {
+                const JewelItem* item = board->getItem(x, y);
+                if (item && item->getInformation().type == JEWEL_ORANGE) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    // The top row clears after the swap and refills at random, over many seeds.
+    for (int seed = 1; seed <= 20; ++seed) {
+        engine::setRandomSeed(static_cast<std::uint64_t>(seed));
+        build(mapText(8, 8, {"1 1 5 1", "5 5 1 5"}, keys));
+        ASSERT_TRUE(noOrange()) << "seed " << seed;
+        dragCells(2, 6, 2, 7);
+        settle();
+        ASSERT_GT(log.count("callbackPlaySound"), 0) << "no refill, seed " << seed;
+        ASSERT_TRUE(noOrange()) << "seed " << seed;
+        board->removeFromParent();
+        log.clear();
+    }
+}
+
+TEST_F(BoardTest, HolesStonesAndOverlaysAtConstruction) {
+    // Holes in column 0; a stone, a cover, one and two layers of ice and a lock on row 1.
+    const std::string grids =
+        "// MAP-DROP\n1|0|0|0|0|0|\n1|0|0|0|0|0|\n1|0|0|0|0|0|\n"
+        "// MAP-BREAK\n0|0|0|0|0|0|\n2|2|1|3|4|5|\n0|0|0|0|0|0|\n";
+    build(mapText(6, 3, {}, grids));
+    EXPECT_EQ(board->getBackground(0, 1), nullptr);
+    EXPECT_EQ(board->getItem(0, 1), nullptr);
+    EXPECT_EQ(board->getBlock(0, 1), 1);
+    EXPECT_EQ(board->getBreak(0, 1), nullptr) << "an overlay on a hole is ignored";
+
+    ASSERT_NE(board->getBreak(1, 1), nullptr);
+    EXPECT_EQ(board->getBreak(1, 1)->getParent(), board->getLayerBackground());
+    EXPECT_EQ(board->getItem(1, 1), nullptr);
+    EXPECT_EQ(board->getBlock(1, 1), 1);
+
+    ASSERT_NE(board->getBreak(2, 1), nullptr);
+    EXPECT_EQ(board->getBreak(2, 1)->getParent(), board->getLayerBreak());
+    EXPECT_NE(board->getItem(2, 1), nullptr);
+    EXPECT_EQ(board->getBlock(2, 1), 0) << "pieces fall through a cover";
+
+    ASSERT_NE(board->getItem(3, 1), nullptr);
+    EXPECT_EQ(board->getItem(3, 1)->getLifeNumber(), 1);
+    ASSERT_NE(board->getItem(4, 1), nullptr);
+    EXPECT_EQ(board->getItem(4, 1)->getLifeNumber(), 2);
+    EXPECT_EQ(board->getBreak(5, 1)->getParent(), board->getLayerBreak());
+    for (int x = 1; x <= 5; ++x) {
+        EXPECT_FALSE(board->_isCanTouch(Jewel_Main_Struct{x, 1})) << "column " << x;
+        EXPECT_EQ(board->getBlock(x, 1), x == 2 ? 0 : 1) << "column " << x;
+    }
+    EXPECT_TRUE(board->_isCanTouch(Jewel_Main_Struct{1, 0}));
+}
+
+TEST_F(BoardTest, OnlyTheTimeModeKeepsItsModeFileAsTheBoardsOwnRecord) {
+    putAsset("config/config_chronos.txt", "// MAP-MODE\nscore_add_percent_level_1:7\n");
+    putAsset("config/config_classic.txt", "// MAP-MODE\nscore_add_percent_level_1:9\n");
+    struct Case {
+        int mode;
+        int kept;
+    };
+    for (const Case c : {Case{3, 7}, Case{2, 0}, Case{4, 0}}) {
+        GameDefine::getInstance()->setTypeGame(c.mode);
+        auto* fresh = JewelGame::create();
+        fresh->createMatrix(8, 8);
+        EXPECT_EQ(fresh->getMapConfig().getSetting("score_add_percent_level_1"), c.kept)
+            << "mode " << c.mode;
+    }
+}
+
+TEST_F(BoardTest, DestroyedPiecesGiveTheirPicturesAndLabelsBackToThePool) {
+    // Under a top row of holes nothing refills, so nothing takes the pictures out again.
+    build(mapText(3, 4, {"0 0 0", "2 3 6", "5 6 5", "6 5 5"},
+                  "score_origin:10\n// MAP-DROP\n1|1|1|\n0|0|0|\n0|0|0|\n0|0|0|\n"));
+    auto* pool = WPoolManager::getInstance();
+    dragCells(0, 1, 0, 0);
+    const std::size_t sprites = pool->getWaitingCount(WPoolManager::kSprite);
+    advance(0.5f);
+    const std::size_t labels = pool->getWaitingCount(WPoolManager::kLabel);
+    advance(1.5f);
+    EXPECT_EQ(log.count("callbackAddScore"), 3);
+    EXPECT_GE(pool->getWaitingCount(WPoolManager::kSprite), sprites + 3) << "three pictures";
+    EXPECT_GE(pool->getWaitingCount(WPoolManager::kLabel), labels + 3) << "three score labels";
+}

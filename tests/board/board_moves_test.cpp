@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/support/BoardTest.h"
+
+using tessaro::testing::BoardTest;
+
+namespace {
+
+std::set<std::pair<int, int>> hinted(const JewelGame& board) {
+    std::set<std::pair<int, int>> cells;
+    for (int x = 0; x < board.getWidth(); ++x) {
+        for (int y = 0; y < board.getHeight(); ++y) {
+            const JewelItem* item = board.getItem(x, y);
+            if (item && item->getProperties(PROPERTY_HINT)) {
+                cells.insert({x, y});
+            }
+        }
+    }
+    return cells;
+}
+
+}  // namespace
+
+TEST_F(BoardTest, HintMarksTheOnlyMoveOnceWithTheMovingPieceWhereItStands) {
+    build(mapText(3, 3, {"5 6 5", "3 4 1", "1 1 2"}));
+    ASSERT_EQ(board->_findListItemsCanSwap().size(), 1u);
+    EXPECT_EQ(board->sendAction(ACTION_HINT), 0);
+    EXPECT_EQ(board->sendAction(ACTION_HINT), 0);
+    EXPECT_EQ(hinted(*board), (std::set<std::pair<int, int>>{{2, 1}, {1, 0}, {0, 0}}));
+    dragCells(2, 1, 2, 0);
+    EXPECT_TRUE(hinted(*board).empty()) << "the player's swap hides the hint";
+}
+
+TEST_F(BoardTest, ColourSpecialNextToAFreePieceIsAMoveOfItsOwn) {
+    build(mapText(3, 3, {"1 2 3", "4 8 5", "6 7 1"}, "// MAP-BREAK\n0|1|0|\n1|0|1|\n0|1|0|\n"));
+    // Every neighbour is covered: no move at all.
+    EXPECT_TRUE(board->_findListItemsCanSwap().empty());
+
+    build(mapText(3, 3, {"1 2 3", "4 8 5", "6 7 1"}));
+    const JewelGroups moves = board->_findListItemsCanSwap();
+    ASSERT_EQ(moves.size(), 1u);
+    ASSERT_EQ(moves.front().size(), 1u);
+    EXPECT_EQ(moves.front().front(), (Jewel_Main_Struct{1, 1}));
+    board->sendAction(ACTION_HINT);
+    EXPECT_EQ(hinted(*board), (std::set<std::pair<int, int>>{{1, 1}}));
+}
+
+TEST_F(BoardTest, ShuffleMovesAllButOnePieceAndWaitsForTheLastFlight) {
+    build(mapText(3, 2, {"1 2 3", "4 5 6"}));
+    std::vector<JewelItem*> before;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            before.push_back(board->getItem(x, y));
+        }
+    }
+    EXPECT_EQ(board->sendAction(ACTION_SHUFFLE), 1);
+    int moved = 0;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            moved += board->getItem(x, y) != before[static_cast<std::size_t>(y * 3 + x)] ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(moved, 5);
+    // Six candidates: five flights, 0.05 s apart, of 0.6 s each.
+    EXPECT_EQ(log.argsOf("callbackEnableShuffle"),
+              (std::vector<std::string>{"[1,0.000]", "[2,0.800]"}));
+}
+
+namespace {
+struct ShuffleCase {
+    int mode;
+    int shuffles;  // the one asked for, then the board's own
+};
+}  // namespace
+
+class ShuffleRunTest : public BoardTest, public ::testing::WithParamInterface<ShuffleCase> {};
+
+// Four colours on four cells can never line up, so every shuffle leaves the board without a
+// move: time mode shuffles five times in a row and then ends; classic mode ends at once.
+TEST_P(ShuffleRunTest, ShufflesInARowThenTheEnd) {
+    const ShuffleCase c = GetParam();
+    build(mapText(2, 2, {"1 2", "3 4"}), c.mode);
+    board->sendAction(ACTION_SHUFFLE);
+    advance(10);
+    EXPECT_EQ(log.argsOf("callbackEnableShuffle").size(),
+              2u * static_cast<std::size_t>(c.shuffles));
+    EXPECT_EQ(log.count("callbackEndGameNormal"), 1);
+    EXPECT_EQ(log.count("callbackAddMoved"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ShuffleRunTest,
+                         ::testing::Values(ShuffleCase{3, 6}, ShuffleCase{2, 1}));
+
+TEST_F(BoardTest, NothingToShuffleEndsTheGame) {
+    build(mapText(2, 2, {"1r 2c", "3x s"}), 3);
+    board->_progressNormalItem({});
+    EXPECT_EQ(log.count("callbackEnableShuffle"), 0);
+    EXPECT_EQ(log.count("callbackEndGameNormal"), 1);
+}

@@ -1,0 +1,94 @@
+// The board's commands of tessaro-tool, run as a maker runs them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <string>
+
+#include "tests/platform/TempDir.h"
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+};
+
+ToolRun tool(const std::string& arguments) {
+    const std::string command = std::string(TESSARO_TOOL) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ToolRun run{-1, ""};
+    if (!pipe) {
+        return run;
+    }
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        run.out += buffer;
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+const char* const kLayout =
+    "// MAP-MODE\nwidth:3\nheight:3\nscore_origin:10\nscore_add_more:5\n"
+    "// MAP-ITEM\n2 3 6\n5 6 5\n6 5 5\n";
+
+}  // namespace
+
+TEST(SimCommand, PlaysTheMovesAndPrintsEveryCallbackThenTheBoard) {
+    TempDir dir;
+    const std::string layout = dir.put("layout.txt", kLayout);
+    const ToolRun run = tool("sim " + layout + " --mode 2 --move 0,1:0,0 --refill 1,2,3 --seed 4");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out,
+              "{\"t\":0.000,\"slot\":\"callbackActionGameType\",\"args\":[2]}\n"
+              "{\"t\":0.400,\"slot\":\"callbackSubQuest\",\"args\":[5,0.000,1]}\n"
+              "{\"t\":0.400,\"slot\":\"callbackSubQuest\",\"args\":[5,0.000,1]}\n"
+              "{\"t\":0.400,\"slot\":\"callbackSubQuest\",\"args\":[5,0.000,1]}\n"
+              "{\"t\":0.600,\"slot\":\"callbackAddScore\",\"args\":[10]}\n"
+              "{\"t\":0.600,\"slot\":\"callbackAddScore\",\"args\":[15]}\n"
+              "{\"t\":0.600,\"slot\":\"callbackAddScore\",\"args\":[20]}\n"
+              "{\"t\":0.600,\"slot\":\"callbackPlaySound\","
+              "\"args\":[\"sound/snd_object_fell_1.mp3\",0.000]}\n"
+              "{\"t\":1.000,\"slot\":\"callbackAddMoved\",\"args\":[]}\n"
+              "{\"t\":1.200,\"slot\":\"callbackActionGameType\",\"args\":[1]}\n"
+              "{\"board\":[\"1 2 3\",\"2 3 6\",\"6 6 5\"]}\n");
+}
+
+TEST(SimCommand, RefusesBadUse) {
+    TempDir dir;
+    const std::string layout = dir.put("layout.txt", kLayout);
+    for (const std::string& arguments :
+         {std::string("sim"), "sim " + layout + " --mode 5", "sim " + layout + " --move 0,1",
+          "sim " + layout + " --move 0,0:3,0", "sim " + layout + " --refill 1,9"}) {
+        EXPECT_EQ(tool(arguments).exitCode, 2) << arguments;
+    }
+    EXPECT_EQ(tool("sim " + dir.path() + "missing.txt").exitCode, 1);
+}
+
+TEST(LevelCommand, ReportsEachMistakeOnItsOwnLine) {
+    TempDir dir;
+    const std::string good = dir.put(
+        "good.txt",
+        "// MAP-MODE\nwidth:3\nheight:3\nturn_play:20\nstar_2:3\nstar_3:6\n// MAP-QUEST\n1:10\n"
+        "// MAP-BREAK\n0|1|0|\n0|0|0|\n0|0|0|\n// MAP-ITEM\n5 6 5\n3 4 1\n1 1 2\n");
+    const std::string bad = dir.put(
+        "bad.txt",
+        "// MAP-MODE\nwidth:3\nheight:3\nstar_2:5\nstar_3:3\n// MAP-QUEST\n1:1\n2:1\n3:1\n4:1\n"
+        "9:1\n// MAP-BREAK\n0|0|0|0|\n0|0|0|\n0|0|0|\n0|0|0|\n// MAP-ITEM\n1 2 3\n4 5 6\n7 1 2\n");
+    const std::string sizeless = dir.put("sizeless.txt", "// MAP-MODE\nturn_play:10\n");
+    const ToolRun clean = tool("level " + good);
+    EXPECT_EQ(clean.exitCode, 0) << clean.out;
+    EXPECT_EQ(clean.out, "");
+    const ToolRun run = tool("level " + bad + " " + sizeless);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, bad + ": line 13: MAP-BREAK row has 4 cells, the board is 3 wide\n" + bad +
+                           ": MAP-BREAK has 4 lines, the board is 3 high\n" + bad +
+                           ": quest code 9 is not a quest\n" + bad +
+                           ": 5 quests; only the first four are played\n" + bad +
+                           ": \"turn_play\" is missing or 0\n" + bad +
+                           ": \"star_3\" (3) is lower than \"star_2\" (5)\n" + bad +
+                           ": the laid-out starting board has no possible move\n" + sizeless +
+                           ": no \"width\"\n" + sizeless + ": no \"height\"\n");
+}

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/BoardTest.h"
+
+using tessaro::testing::BoardTest;
+
+namespace {
+const std::vector<std::string> kNoLines = {"1 2 3 4", "4 5 6 1", "7 1 2 3"};
+}
+
+TEST_F(BoardTest, TapsSelectDeselectAndSwapNeighbours) {
+    build(mapText(4, 3, kNoLines));
+    tapCell(0, 0);
+    EXPECT_TRUE(board->getItem(0, 0)->getProperties(PROPERTY_SELECT));
+    tapCell(0, 0);
+    EXPECT_FALSE(board->getItem(0, 0)->getProperties(PROPERTY_SELECT));
+
+    // A piece two cells away takes over the selection instead of swapping.
+    tapCell(0, 0);
+    tapCell(2, 0);
+    EXPECT_FALSE(board->getItem(0, 0)->getProperties(PROPERTY_SELECT));
+    EXPECT_TRUE(board->getItem(2, 0)->getProperties(PROPERTY_SELECT));
+    EXPECT_TRUE(board->getCanTouch());
+
+    tapCell(3, 0);
+    EXPECT_FALSE(board->getCanTouch());
+    EXPECT_FALSE(board->getItem(2, 0)->getProperties(PROPERTY_SELECT));
+}
+
+TEST_F(BoardTest, DragsSwapOnlyWithADirectNeighbour) {
+    build(mapText(4, 3, kNoLines));
+    // One jump over two cells does nothing.
+    touchDown(cellPoint(0, 1));
+    touchMove(cellPoint(2, 1));
+    touchUp(cellPoint(2, 1));
+    EXPECT_TRUE(board->getCanTouch());
+    tapCell(0, 1);  // the drag left (0,1) selected; this deselects it
+    dragCells(1, 1, 1, 2);
+    EXPECT_FALSE(board->getCanTouch());
+    EXPECT_EQ(log.argsOf("callbackActionGameType").front(), "[2]");
+}
+
+TEST_F(BoardTest, PositionsPastTheEdgesFindNoPiece) {
+    build(mapText(4, 3, kNoLines));
+    struct Case {
+        engine::Vec2 point;
+        bool found;
+    };
+    const Case cases[] = {
+        {{-184, 0}, true},  // the left edge belongs to column 0
+        {{184, 0}, false},  // the right edge maps to column 4
+        {{0, 138}, false},  // the top edge maps to row 3
+        {{0, -138}, true},  // the bottom edge belongs to row 0
+        {{-184.5f, 0}, false}, {{183.9f, 137.9f}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(board->_getItemsFromPosition(c.point) != nullptr, c.found)
+            << c.point.x << ", " << c.point.y;
+    }
+}
+
+TEST_F(BoardTest, TouchesAreDeclinedWhileInputIsOffAndOnCoveredCells) {
+    build(mapText(4, 3, kNoLines, "// MAP-BREAK\n0|0|0|0|\n0|1|0|0|\n0|0|0|0|\n"));
+    tapCell(1, 1);
+    EXPECT_FALSE(board->getItem(1, 1)->getProperties(PROPERTY_SELECT));
+    board->setCanTouch(false);
+    tapCell(0, 0);
+    EXPECT_FALSE(board->getItem(0, 0)->getProperties(PROPERTY_SELECT));
+}

@@ -1,0 +1,182 @@
+// level FILE...: checks mission maps for the mistakes a designer can make. Each map is read with
+// the game's own reader and built into a real board headless; every finding is one line
+// "FILE: what is wrong". Exit 1 when anything was found.
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/Random.h"
+#include "game/board/JewelGame.h"
+#include "game/board/JewelLayout.h"
+#include "game/level/MapReader.h"
+#include "game/libs/WFile.h"
+#include "game/libs/WSupport.h"
+#include "tools/tessaro-tool/Commands.h"
+#include "tools/tessaro-tool/HeadlessEngine.h"
+#include "tools/tessaro-tool/ToolFiles.h"
+
+namespace tool {
+namespace {
+
+// Boards without laid-out pieces are filled at random; this many seeds stand for "any game".
+constexpr int kSeededFills = 20;
+// Only the first four quests of a map are played.
+constexpr std::size_t kMostQuests = 4;
+
+bool isQuestCode(int code) {
+    return (code >= 1 && code <= 7) || (code >= 10 && code <= 14) || (code >= 21 && code <= 24) ||
+           (code >= 31 && code <= 33);
+}
+
+class LevelCheck {
+  public:
+    explicit LevelCheck(std::string name) : _name(std::move(name)) {}
+
+    int findings() const { return _findings; }
+
+    void run(const std::string& path) {
+        const std::string text = WFile::getContentFile(path);
+        if (text.empty()) {
+            report("cannot read the map");
+            return;
+        }
+        const MapConfig map = MapReader::getInstance()->readerMapText(text);
+        const int width = map.getSetting("width");
+        const int height = map.getSetting("height");
+        if (width <= 0) {
+            report("no \"width\"");
+        }
+        if (height <= 0) {
+            report("no \"height\"");
+        }
+        checkGrids(text, width > 0 ? width : 8, height > 0 ? height : 8);
+        checkQuests(map);
+        if (map.getSetting("turn_play") == 0) {
+            report("\"turn_play\" is missing or 0");
+        }
+        if (map.getSetting("star_3") < map.getSetting("star_2")) {
+            report("\"star_3\" (" + std::to_string(map.getSetting("star_3")) +
+                   ") is lower than \"star_2\" (" + std::to_string(map.getSetting("star_2")) + ")");
+        }
+        if (width > 0 && height > 0) {
+            checkMoves(path, text);
+        }
+    }
+
+  private:
+    void report(const std::string& finding) {
+        std::printf("%s: %s\n", _name.c_str(), finding.c_str());
+        ++_findings;
+    }
+
+    // The reader wraps long grid lines and sends extra ones off the board without a word; a
+    // designer wants to hear about both.
+    void checkGrids(const std::string& text, int width, int height) {
+        std::string section;
+        int rows = 0;
+        int lineNumber = 0;
+        const auto finishSection = [&] {
+            if (!section.empty() && rows > height) {
+                report(section + " has " + std::to_string(rows) + " lines, the board is " +
+                       std::to_string(height) + " high");
+            }
+        };
+        for (std::string line : WSupport::split(text, '\n')) {
+            ++lineNumber;
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (line.empty()) {
+                continue;
+            }
+            if (line.rfind("//", 0) == 0) {
+                const std::string entered = JewelLayout::sectionNamed(line);
+                if (!entered.empty()) {
+                    finishSection();
+                    const bool grid =
+                        entered == "MAP-DROP" || entered == "MAP-BREAK" || entered == "MAP-LOCK";
+                    section = grid ? entered : "";
+                    rows = 0;
+                }
+                continue;
+            }
+            if (section.empty()) {
+                continue;
+            }
+            ++rows;
+            const std::size_t cells = WSupport::split(line, '|').size();
+            if (static_cast<int>(cells) > width) {
+                report("line " + std::to_string(lineNumber) + ": " + section + " row has " +
+                       std::to_string(cells) + " cells, the board is " + std::to_string(width) +
+                       " wide");
+            }
+        }
+        finishSection();
+    }
+
+    void checkQuests(const MapConfig& map) {
+        std::size_t quests = 0;
+        for (const auto& [code, count] : map._mapQuest) {
+            if (!isQuestCode(code)) {
+                report("quest code " + std::to_string(code) + " is not a quest");
+            }
+            quests += code != 0 && count != 0 ? 1 : 0;
+        }
+        if (quests > kMostQuests) {
+            report(std::to_string(quests) + " quests; only the first four are played");
+        }
+    }
+
+    void checkMoves(const std::string& path, const std::string& text) {
+        const bool laidOut = !JewelLayout::readItems(text).empty();
+        std::vector<int> stuck;
+        const int fills = laidOut ? 1 : kSeededFills;
+        for (int seed = 1; seed <= fills; ++seed) {
+            HeadlessEngine headless;
+            engine::setRandomSeed(static_cast<std::uint64_t>(seed));
+            JewelGame* board = JewelLayout::buildBoard(path, 1);
+            if (board && board->_findListItemsCanSwap().empty()) {
+                stuck.push_back(seed);
+            }
+        }
+        if (stuck.empty()) {
+            return;
+        }
+        if (laidOut) {
+            report("the laid-out starting board has no possible move");
+            return;
+        }
+        std::string seeds;
+        for (int seed : stuck) {
+            seeds += (seeds.empty() ? "" : ", ") + std::to_string(seed);
+        }
+        report(std::to_string(stuck.size()) + " of " + std::to_string(kSeededFills) +
+               " seeded starting boards have no possible move (" +
+               (stuck.size() == 1 ? "seed " : "seeds ") + seeds + ")");
+    }
+
+    std::string _name;
+    int _findings = 0;
+};
+
+}  // namespace
+
+int runLevel(const Arguments& arguments) {
+    if (arguments.empty()) {
+        std::fprintf(stderr, "usage: tessaro-tool level FILE...\n");
+        return kBadUse;
+    }
+    ToolFiles files;
+    useGameAssets();
+    int findings = 0;
+    for (const std::string& name : arguments) {
+        LevelCheck check(name);
+        check.run(std::filesystem::absolute(name).string());
+        findings += check.findings();
+    }
+    return findings > 0 ? kFinding : kSuccess;
+}
+
+}  // namespace tool

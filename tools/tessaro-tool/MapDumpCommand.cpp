@@ -1,0 +1,78 @@
+// map-dump FILE: parses a map or configuration file with the game's own reader (through the
+// game's file access, so a ".pack" is deciphered) and prints the record as one JSON object.
+#include <cstdio>
+#include <string>
+
+#include "engine/platform/FileUtils.h"
+#include "game/level/MapReader.h"
+#include "tools/tessaro-tool/Commands.h"
+#include "tools/tessaro-tool/ToolFiles.h"
+
+namespace tool {
+namespace {
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof(escape), "\\u%04x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string gridJson(const MapGrid& grid) {
+    std::string out = "[";
+    for (const auto& [x, column] : grid) {
+        for (const auto& [y, value] : column) {
+            out += (out.size() > 1 ? "," : "");
+            out += "[" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(value) +
+                   "]";
+        }
+    }
+    return out + "]";
+}
+
+template <typename Map, typename KeyText>
+std::string objectJson(const Map& map, KeyText keyText) {
+    std::string out = "{";
+    for (const auto& [key, value] : map) {
+        out += (out.size() > 1 ? "," : "");
+        out += quoted(keyText(key)) + ":" + std::to_string(value);
+    }
+    return out + "}";
+}
+
+}  // namespace
+
+int runMapDump(const Arguments& arguments) {
+    if (arguments.size() != 1 || arguments.front().rfind("--", 0) == 0) {
+        std::fprintf(stderr, "usage: tessaro-tool map-dump FILE\n");
+        return kBadUse;
+    }
+    const std::string& file = arguments.front();
+    ToolFiles files;
+    if (!engine::FileUtils::getInstance()->isFileExist(file)) {
+        std::fprintf(stderr, "map-dump: no file %s\n", file.c_str());
+        return kFinding;
+    }
+    const MapConfig map = MapReader::getInstance()->readerMapFile(file);
+    const std::string json =
+        "{\"drop\":" + gridJson(map._mapDrop) + ",\"break\":" + gridJson(map._mapBreak) +
+        ",\"lock\":" + gridJson(map._mapLock) +
+        ",\"settings\":" + objectJson(map._mapSetting, [](const std::string& k) { return k; }) +
+        ",\"quests\":" + objectJson(map._mapQuest, [](int code) { return std::to_string(code); }) +
+        "}";
+    std::printf("%s\n", json.c_str());
+    return kSuccess;
+}
+
+}  // namespace tool

@@ -1,0 +1,29 @@
+#include "tools/tessaro-tool/ToolArguments.h"
+
+namespace tool {
+
+ToolArguments::ToolArguments(const std::vector<std::string>& words,
+                             const std::set<std::string>& flags,
+                             const std::set<std::string>& valued) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word.rfind("--", 0) != 0) {
+            _positionals.push_back(word);
+        } else if (flags.count(word) != 0) {
+            _options[word] = "";
+        } else if (valued.count(word) != 0 && i + 1 < words.size()) {
+            _options[word] = words[++i];
+        } else if (valued.count(word) != 0) {
+            _error = word + " needs a value";
+        } else {
+            _error = "unknown option " + word;
+        }
+    }
+}
+
+std::string ToolArguments::value(const std::string& option) const {
+    const auto found = _options.find(option);
+    return found == _options.end() ? std::string() : found->second;
+}
+
+}  // namespace tool

@@ -1,0 +1,33 @@
+// The words after a command: positional words and "--name" options, some taking a value.
+//
+//     tool::ToolArguments args(arguments, {"--digest"}, {"--out"});
+//     if (!args.ok() || args.positionals().size() != 1) { return usage(); }
+//     std::string out = args.value("--out");
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tool {
+
+class ToolArguments {
+  public:
+    ToolArguments(const std::vector<std::string>& words, const std::set<std::string>& flags,
+                  const std::set<std::string>& valued);
+
+    // False when an unknown option was given or an option lacks its value.
+    bool ok() const { return _error.empty(); }
+    const std::string& error() const { return _error; }
+    const std::vector<std::string>& positionals() const { return _positionals; }
+    bool has(const std::string& option) const { return _options.count(option) != 0; }
+    std::string value(const std::string& option) const;
+
+  private:
+    std::vector<std::string> _positionals;
+    std::map<std::string, std::string> _options;
+    std::string _error;
+};
+
+}  // namespace tool
