@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "TempDir.h"
+#include "game/protection/AssetCipher.h"
+#include "game/protection/AssetKey.h"
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::string out;
+};
+
+// Runs the real program in a folder, as a maker or the content build would.
+ToolRun tool(const TempDir& dir, const std::string& arguments) {
+    const std::string command =
+        "cd '" + dir.path() + "' && '" TESSARO_TOOL "' " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (pipe != nullptr) {
+        const std::size_t got = std::fread(buffer, 1, sizeof(buffer), pipe);
+        if (got == 0) {
+            break;
+        }
+        out.append(buffer, got);
+    }
+    const int status = pipe != nullptr ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+const char* const kMap =
+    "//MAP-MODE\nwidth:2\nheight:2\nturn play:9\n//MAP-QUEST\n3:5\n//MAP-DROP\n1|0|\n0|1|\n";
+
+TEST(TessaroTool, PackedAssetsDecipherInTheGameAndUnpackBack) {
+    TempDir dir;
+    dir.put("map/map1.txt", kMap);
+    ASSERT_EQ(tool(dir, "pack map/map1.txt --out out/map").out, "out/map/map1.txt.pack\n");
+    const std::string packed = TempDir::read(dir.path() + "out/map/map1.txt.pack");
+    const auto plain = AssetCipher::decipher(packed, protection::assetKey());
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(std::string(plain->begin(), plain->end()), kMap);
+
+    const ToolRun unpacked = tool(dir, "unpack out/map/map1.txt.pack");
+    EXPECT_EQ(unpacked.exitCode, 0);
+    EXPECT_EQ(TempDir::read(dir.path() + "out/map/map1.txt"), kMap);
+}
+
+TEST(TessaroTool, DigestNamesTheAssetAsWritten) {
+    TempDir dir;
+    dir.put("map/map1.txt", kMap);
+    const std::string digest = AssetCipher::md5Filename("map/map1.txt");
+    EXPECT_EQ(tool(dir, "digest map/map1.txt").out, digest + "\n");
+    const ToolRun packed = tool(dir, "pack map/map1.txt --digest --out root");
+    EXPECT_EQ(packed.exitCode, 0);
+    EXPECT_EQ(packed.out, "root/" + digest + ".pack\n");
+}
+
+TEST(TessaroTool, MapDumpPrintsWhatTheGameReads) {
+    TempDir dir;
+    dir.put("map/map1.txt", kMap);
+    const std::string expected =
+        "{\"drop\":[[0,0,0],[0,1,1],[1,0,1],[1,1,0]],\"break\":[],\"lock\":[],"
+        "\"settings\":{\"height\":2,\"turnplay\":9,\"width\":2},\"quests\":{\"3\":5}}\n";
+    EXPECT_EQ(tool(dir, "map-dump map/map1.txt").out, expected);
+    // Shipped only enciphered, the same name still reads the same.
+    tool(dir, "pack map/map1.txt");
+    std::remove((dir.path() + "map/map1.txt").c_str());
+    EXPECT_EQ(tool(dir, "map-dump map/map1.txt").out, expected);
+}
+
+TEST(TessaroTool, ExitCodesTellBadUseFromFindings) {
+    TempDir dir;
+    dir.put("plain.txt", "not enciphered");
+    dir.put("plain.txt.pack", "not enciphered either");
+    dir.put("empty.txt", "");
+    const struct {
+        std::string arguments;
+        int exitCode;
+    } cases[] = {
+        {"", 2},
+        {"frobnicate", 2},
+        {"pack", 2},
+        {"pack a b", 2},
+        {"pack plain.txt --out", 2},
+        {"pack plain.txt --shiny", 2},
+        {"unpack plain.txt", 2},
+        {"digest", 2},
+        {"map-dump", 2},
+        {"pack missing.txt", 1},
+        {"pack empty.txt", 1},
+        {"unpack missing.pack", 1},
+        {"unpack plain.txt.pack", 1},
+        {"map-dump missing.txt", 1},
+        {"pack plain.txt", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tool(dir, c.arguments).exitCode, c.exitCode) << c.arguments;
+    }
+}
+
+}  // namespace
