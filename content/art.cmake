@@ -3,15 +3,6 @@
 # font change, and the builder's own stamp (a digest of those inputs, kept in the output tree)
 # makes a rerun over finished work write nothing.
 
-if(NOT TESSARO_CONTENT_PYTHON)
-    # Debian's python3 carries the cairo and fontTools modules the builders import; a python3
-    # earlier on PATH (a version manager's) may not.
-    find_program(TESSARO_CONTENT_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
-    if(NOT TESSARO_CONTENT_PYTHON)
-        find_program(TESSARO_CONTENT_PYTHON NAMES python3 REQUIRED)
-    endif()
-endif()
-
 set(TESSARO_ART_FONT /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf CACHE FILEPATH
     "Rounded display face shipped as the game's font and used for every drawn word")
 if(NOT EXISTS ${TESSARO_ART_FONT})

@@ -3,10 +3,6 @@
 # stamps (a digest of the recipe and the builder) in the output tree, so a rerun over finished
 # work, or a second build tree that shares the output, writes nothing.
 
-# The builders run on Debian's python3, which carries numpy (art.cmake looks it up first; the
-# lookup is cached, so this line only matters without it).
-find_program(TESSARO_CONTENT_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-
 set(_sound_tools ${CMAKE_SOURCE_DIR}/tools/content/sound)
 set(_data_tools ${CMAKE_SOURCE_DIR}/tools/content/data)
 set(_sound_scripts

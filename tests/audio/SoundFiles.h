@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace tessaro::testing {
 

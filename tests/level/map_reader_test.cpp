@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "TempDir.h"
 #include "game/level/MapReader.h"
 #include "game/protection/AssetCipher.h"
 #include "game/protection/CipherFileUtils.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

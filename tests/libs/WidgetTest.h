@@ -13,8 +13,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "game/libs/WPoolManager.h"
-#include "tests/platform/TempDir.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 namespace tessaro::testing {
 

@@ -6,8 +6,8 @@
 #include "engine/platform/audio/SimpleAudioEngine.h"
 #include "game/libs/WAudioControl.h"
 #include "tests/audio/SoundFiles.h"
-#include "tests/platform/TempDir.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

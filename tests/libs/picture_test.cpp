@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "TempDir.h"
 #include "engine/actions/Animate.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -12,6 +11,7 @@
 #include "game/libs/WSupport.h"
 #include "game/protection/Base64.h"
 #include "game/protection/CipherFileUtils.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

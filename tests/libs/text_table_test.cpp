@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "TempDir.h"
 #include "game/libs/WFile.h"
 #include "game/libs/WXmlReader.h"
 #include "game/protection/AssetCipher.h"
 #include "game/protection/CipherFileUtils.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "TempDir.h"
 #include "game/libs/WTop.h"
 #include "game/protection/AssetCipher.h"
 #include "game/protection/CipherStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "tests/network/TestHttpServer.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <thread>
 
-#include "TempDir.h"
 #include "engine/base/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

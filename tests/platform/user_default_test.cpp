@@ -13,8 +13,8 @@
 #include <fstream>
 #include <functional>
 
-#include "TempDir.h"
 #include "engine/base/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

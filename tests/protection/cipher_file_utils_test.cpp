@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "TempDir.h"
 #include "game/protection/AssetCipher.h"
 #include "game/protection/CipherFileUtils.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

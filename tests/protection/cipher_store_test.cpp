@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "TempDir.h"
 #include "game/protection/AssetCipher.h"
 #include "game/protection/Base64.h"
 #include "game/protection/CipherStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <sstream>
 #include <string>
 
-#include "TempDir.h"
 #include "game/protection/Huffman.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

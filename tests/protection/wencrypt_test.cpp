@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "TempDir.h"
 #include "game/protection/WEncrypt.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "game/board/JewelLayout.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace tessaro::testing {
 

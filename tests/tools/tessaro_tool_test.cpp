@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "TempDir.h"
 #include "game/protection/AssetCipher.h"
 #include "game/protection/AssetKey.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
