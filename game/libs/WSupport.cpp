@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "game/libs/WNameFormat.h"
 #include "game/libs/WPreloadPlugins.h"
 
 namespace {
@@ -164,39 +165,7 @@ bool WSupport::checkTextureCache(const std::string& name, bool log) {
 }
 
 std::string WSupport::formatFrameName(const std::string& format, int number) {
-    std::string name;
-    bool filled = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%' || i + 1 == format.size()) {
-            name += format[i];
-            continue;
-        }
-        if (format[i + 1] == '%') {
-            name += '%';
-            ++i;
-            continue;
-        }
-        std::size_t end = i + 1;
-        const bool zeros = format[end] == '0';
-        while (end < format.size() && format[end] >= '0' && format[end] <= '9') {
-            ++end;
-        }
-        if (filled || end == format.size() || (format[end] != 'd' && format[end] != 'i')) {
-            name += format[i];
-            continue;
-        }
-        const std::size_t width =
-            end > i + 1 ? std::min<std::size_t>(std::stoul(format.substr(i + 1, end - i - 1)), 64)
-                        : 0;
-        std::string digits = std::to_string(number < 0 ? -static_cast<long long>(number) : number);
-        const std::string sign = number < 0 ? "-" : "";
-        const std::size_t used = digits.size() + sign.size();
-        const std::string pad(width > used ? width - used : 0, zeros ? '0' : ' ');
-        name += zeros ? sign + pad + digits : pad + sign + digits;
-        filled = true;
-        i = end;
-    }
-    return name;
+    return WNameFormat::fill(format, number);
 }
 
 engine::Animate* WSupport::createAnimateFrom(const std::string& format, int from, int to,

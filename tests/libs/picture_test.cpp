@@ -77,8 +77,10 @@ TEST_F(PictureTest, AnimationCountsDownAndStopsAtAMissingFrame) {
 TEST_F(PictureTest, FrameNamesTakeTheNumberThroughOneConversion) {
     EXPECT_EQ(WSupport::formatFrameName("fx/fire_%d.png", 7), "fx/fire_7.png");
     EXPECT_EQ(WSupport::formatFrameName("fx/%02d.png", 7), "fx/07.png");
-    EXPECT_EQ(WSupport::formatFrameName("100%%_%d_%d", 3), "100%_3_%d");
-    EXPECT_EQ(WSupport::formatFrameName("%s_%d", -2), "%s_-2");
+    EXPECT_EQ(WSupport::formatFrameName("100%%_%d", -3), "100%_-3");
+    // A pattern that is not exactly one integer names no frame, so nothing is looked up.
+    EXPECT_EQ(WSupport::formatFrameName("100%%_%d_%d", 3), "");
+    EXPECT_EQ(WSupport::formatFrameName("%s_%d", -2), "");
 }
 
 TEST_F(PictureTest, FailedPictureIsNotRetriedButADownloadIs) {
