@@ -55,6 +55,8 @@ bool DesktopShell::openOutput() {
         }
         director->setFrameSize(kStartWidth, kStartHeight);
         director->setRenderer(std::make_unique<engine::OffscreenRenderer>());
+        // Nobody sees a headless frame: drawing only for `shot` keeps scripted runs fast.
+        director->setDrawsOnlyForScreenshots(true);
         return true;
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

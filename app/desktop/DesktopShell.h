@@ -3,8 +3,8 @@
 // script, and drives the Director's frames: in real time, waiting for events instead of
 // spinning while nothing is drawn, or at fixed steps as fast as they run.
 //
-//     DemoApplication app;
 //     DesktopShell shell(options);
+//     BoardPreviewApplication app([&] { shell.requestQuit(); });
 //     return shell.run(app);   // the program's exit code
 #pragma once
 

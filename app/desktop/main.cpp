@@ -1,7 +1,8 @@
-// kelm-tessaro: the desktop program. Until the game lands it shows the engine's demo.
+// kelm-tessaro: the desktop program. Until the game's screens land it plays the board preview.
 #include <cstdio>
 
-#include "app/desktop/DemoApplication.h"
+#include "app/desktop/BoardAutoplay.h"
+#include "app/desktop/BoardPreviewApplication.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopShell.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     DesktopShell shell(options);
-    DemoApplication application([&shell] { shell.requestQuit(); });
+    BoardAutoplay::addTo(shell.scriptRunner());
+    BoardPreviewApplication application([&shell] { shell.requestQuit(); });
     return shell.run(application);
 }

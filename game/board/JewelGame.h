@@ -35,6 +35,12 @@ class EventListenerTouchOneByOne;
 class JewelItem;
 class JewelBackground;
 
+// One move the search found: the piece to drag and the neighbour it changes places with.
+struct JewelSwap {
+    Jewel_Main_Struct from;
+    Jewel_Main_Struct to;
+};
+
 class JewelGame : public engine::Node {
   public:
     static constexpr int kTagCascade = 1;
@@ -160,6 +166,9 @@ class JewelGame : public engine::Node {
 
     // --- hint and shuffle ---
     JewelGroups _findListItemsCanSwap();
+    // The same moves as the pairs to swap, in the same order: what a player (or a script
+    // playing for one) drags.
+    std::vector<JewelSwap> findSwaps();
     void _enableHint(bool show);
     // False when no piece could be shuffled.
     bool _swapAllMap();
@@ -191,6 +200,10 @@ class JewelGame : public engine::Node {
     Periodic _runPeriodicFeatures();
     // False when a butterfly in the top row ended the game instead of rising.
     bool _riseButterflies();
+    // Every move: the pair to swap and the pieces it would destroy, the moving one shown
+    // where it stands now.
+    void _searchMoves(
+        const std::function<void(const JewelSwap& swap, JewelList line)>& found) const;
     std::vector<JewelItem*> _plainTouchablePieces(int onlyRow = -1) const;
     static JewelItem* _pickAny(const std::vector<JewelItem*>& pieces);
     // Where scients come in (the highest row with a cell) and leave (per column).

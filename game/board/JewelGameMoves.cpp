@@ -14,13 +14,25 @@ constexpr float kShuffleStagger = 0.05f;
 }  // namespace
 
 JewelGroups JewelGame::_findListItemsCanSwap() {
+    JewelGroups moves;
+    _searchMoves([&moves](const JewelSwap&, JewelList line) { moves.push_back(std::move(line)); });
+    return moves;
+}
+
+std::vector<JewelSwap> JewelGame::findSwaps() {
+    std::vector<JewelSwap> swaps;
+    _searchMoves([&swaps](const JewelSwap& swap, const JewelList&) { swaps.push_back(swap); });
+    return swaps;
+}
+
+void JewelGame::_searchMoves(
+    const std::function<void(const JewelSwap& swap, JewelList line)>& found) const {
     JewelSnapshot grid = getStructMatrix();
     const JewelMatcher matcher = _matcher();
     // Only cells free in the level's starting layout take part, even after their overlay went.
     const auto startsFree = [this](int x, int y) {
         return _matrixBreakValue.get(x, y) == 0 && _matrixDrop.get(x, y) == 0;
     };
-    JewelGroups moves;
     for (int x = 0; x < _width; ++x) {
         for (int y = 0; y < _height; ++y) {
             for (const auto& d : kDirections) {
@@ -54,7 +66,7 @@ JewelGroups JewelGame::_findListItemsCanSwap() {
                         record = b;
                     }
                 }
-                moves.push_back(std::move(move));
+                found(JewelSwap{a, b}, std::move(move));
             }
         }
     }
@@ -69,13 +81,12 @@ JewelGroups JewelGame::_findListItemsCanSwap() {
                 const int ny = y + d[1];
                 if (_matrixItem.get(nx, ny) && _isCheckCanMove(grid.get(x, y), grid.get(nx, ny)) &&
                     _matrixDrop.get(nx, ny) == 0 && !_matrixBreak.get(nx, ny)) {
-                    moves.push_back({grid.get(x, y)});
+                    found(JewelSwap{grid.get(x, y), grid.get(nx, ny)}, {grid.get(x, y)});
                     break;
                 }
             }
         }
     }
-    return moves;
 }
 
 void JewelGame::_enableHint(bool show) {

@@ -47,6 +47,34 @@ TEST_F(BoardTest, ColourSpecialNextToAFreePieceIsAMoveOfItsOwn) {
     EXPECT_EQ(hinted(*board), (std::set<std::pair<int, int>>{{1, 1}}));
 }
 
+// The pair a move search hands out is the one to drag: dragging it destroys the line instead of
+// swapping back.
+TEST_F(BoardTest, EverySwapFoundIsADragThatMakesALine) {
+    struct Case {
+        std::vector<std::string> rows;
+        Jewel_Main_Struct from, to;
+    } cases[] = {
+        {{"5 6 5", "3 4 1", "1 1 2"}, {2, 1}, {2, 0}},
+        // A colour special swaps with its first free neighbour.
+        {{"1 2 3", "4 8 5", "6 7 1"}, {1, 1}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        if (board) {
+            board->removeFromParent();
+        }
+        log.clear();
+        build(mapText(3, 3, c.rows));
+        const std::vector<JewelSwap> swaps = board->findSwaps();
+        ASSERT_EQ(swaps.size(), board->_findListItemsCanSwap().size());
+        ASSERT_EQ(swaps.size(), 1u);
+        EXPECT_EQ(swaps[0].from, c.from);
+        EXPECT_EQ(swaps[0].to, c.to);
+        dragCells(swaps[0].from.x, swaps[0].from.y, swaps[0].to.x, swaps[0].to.y);
+        settle();
+        EXPECT_NE(rows(), c.rows) << c.rows[0];
+    }
+}
+
 TEST_F(BoardTest, ShuffleMovesAllButOnePieceAndWaitsForTheLastFlight) {
     build(mapText(3, 2, {"1 2 3", "4 5 6"}));
     std::vector<JewelItem*> before;

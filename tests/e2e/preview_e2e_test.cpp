@@ -1,0 +1,93 @@
+// The desktop program end to end: start-up on the built content, a scripted game through real
+// drags, a screenshot, and the script's own failures.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+ProgramRun play(const TempDir& dir, const std::string& script) {
+    dir.put("script.txt", script);
+    const std::string command = "'" KELM_TESSARO "' --headless --fixed-step --seed 7 --script '" +
+                                dir.path() + "script.txt' --screenshot-dir '" + dir.path() +
+                                "' --data '" + dir.path() + "data' 2>&1";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    while (pipe != nullptr) {
+        const std::size_t got = std::fread(buffer, 1, sizeof(buffer), pipe);
+        if (got == 0) {
+            break;
+        }
+        run.output.append(buffer, got);
+    }
+    const int status = pipe != nullptr ? pclose(pipe) : -1;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The score after each settled move, as the preview logs it.
+std::vector<int> settledScores(const std::string& output) {
+    static const std::regex settled("preview: move \\d+ settled, score (\\d+)");
+    std::vector<int> scores;
+    for (std::sregex_iterator it(output.begin(), output.end(), settled), end; it != end; ++it) {
+        scores.push_back(std::stoi((*it)[1]));
+    }
+    return scores;
+}
+
+TEST(Preview, AutoplayPlaysRealMovesAndTakesAShot) {
+    TempDir dir;
+    const std::string script = "wait 1\nautoplay 15\nshot board\nquit\n";
+    const ProgramRun run = play(dir, script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_GT(std::filesystem::file_size(dir.path() + "board.png"), 0u);
+    // The store lives in the writable directory given on the command line.
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "data/UserDefault.sqlite"));
+
+    const std::vector<int> scores = settledScores(run.output);
+    const bool ended = run.output.find("preview: no more moves") != std::string::npos;
+    EXPECT_EQ(scores.size(), ended ? scores.size() : 15u) << run.output;
+    ASSERT_FALSE(scores.empty()) << run.output;
+    EXPECT_GT(scores.back(), 0);
+    EXPECT_TRUE(std::is_sorted(scores.begin(), scores.end()));
+
+    // The same seed and the same inputs play the same game: a shorter run repeats its start.
+    TempDir again;
+    const std::vector<int> start = settledScores(play(again, "wait 1\nautoplay 3\nquit\n").output);
+    ASSERT_GE(scores.size(), start.size());
+    EXPECT_EQ(start, std::vector<int>(scores.begin(), scores.begin() + 3));
+}
+
+TEST(Preview, AFailingScriptLineExitsOneWithOneLine) {
+    struct Case {
+        const char* script;
+        const char* line;
+    } cases[] = {
+        {"wait 0.1\nfly 3\nquit\n", "script line 2: fly failed: unknown command"},
+        {"autoplay some\n", "script line 1: autoplay failed: needs a whole number of moves"},
+        {"expect-scene 4\n", "script line 1: expect-scene failed: unknown command"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const ProgramRun run = play(dir, c.script);
+        EXPECT_EQ(run.exitCode, 1) << c.script;
+        EXPECT_NE(run.output.find(std::string(c.line) + "\n"), std::string::npos)
+            << c.script << run.output;
+    }
+}
+
+}  // namespace
