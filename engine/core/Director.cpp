@@ -102,7 +102,9 @@ void Director::runFrame(float dt) {
         if (_nextScene) {
             switchToNextScene();
         }
-        drawScene();
+        if (!_drawsOnlyForScreenshots) {
+            drawScene();
+        }
         ++_totalFrames;
     }
     AutoreleasePool::getInstance().clear();
@@ -221,6 +223,7 @@ void Director::reset() {
     _scheduler->setTimeScale(1);
     AutoreleasePool::getInstance().clear();
     _inputPump = nullptr;
+    _drawsOnlyForScreenshots = false;
     _totalFrames = 0;
     _drawnFrames = 0;
     _advanceCarry = 0;

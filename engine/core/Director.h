@@ -66,6 +66,8 @@ class Director {
     void markDirty() { _dirty = true; }
     bool isDirty() const { return _dirty; }
     unsigned long long getDrawnFrames() const { return _drawnFrames; }
+    // With nobody watching (a headless run), frames are drawn only for screenshots.
+    void setDrawsOnlyForScreenshots(bool onDemand) { _drawsOnlyForScreenshots = onDemand; }
     // Draws the current scene now and saves it as PNG; false when no renderer can save.
     bool saveScreenshot(const std::string& path);
 
@@ -110,6 +112,7 @@ class Director {
     double _advanceCarry = 0;
     bool _animating = true;
     bool _dirty = true;
+    bool _drawsOnlyForScreenshots = false;
     bool _haveLastTick = false;
     std::chrono::steady_clock::time_point _lastTick;
 

@@ -4,6 +4,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
+#include "engine/render/Renderer.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -61,6 +62,41 @@ TEST_F(DirectorTest, ALetterboxedWindowMapsClicksToDesignPoints) {
     director().getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1);
     director().getEventDispatcher()->dispatchTouchBegan(0, Vec2(600, 213.25f));
     EXPECT_TRUE(got.fuzzyEquals(Vec2(240, 426.5f), 1e-3f));
+}
+
+// Counts frames and pretends to save them, so the Director's drawing decisions can be seen.
+class CountingRenderer : public engine::Renderer {
+  public:
+    explicit CountingRenderer(int* frames) : _frames(frames) {}
+    void beginFrame() override { ++*_frames; }
+    void drawTriangles(const engine::Texture2D*, const engine::Vertex*, std::size_t, const int*,
+                       std::size_t, engine::BlendMode) override {}
+    void pushClip(const engine::Rect&) override {}
+    void popClip() override {}
+    void endFrame() override {}
+    bool saveScreenshot(const std::string&) override { return true; }
+
+  private:
+    int* _frames;
+};
+
+TEST_F(DirectorTest, DrawsOnlyChangedFramesAndOnDemandOnlyForScreenshots) {
+    int drawn = 0;
+    director().setRenderer(std::make_unique<CountingRenderer>(&drawn));
+    frames(3);
+    EXPECT_EQ(drawn, 1);  // the first frame; nothing changed after it
+    engine::Node* node = engine::Node::create();
+    scene()->addChild(node);
+    node->runAction(engine::MoveBy::create(0.1f, Vec2(6, 0)));
+    frames(10);
+    EXPECT_EQ(drawn, 7);  // one per frame of the 6-frame move (the new child shows in the first)
+
+    director().setDrawsOnlyForScreenshots(true);
+    node->runAction(engine::MoveBy::create(0.1f, Vec2(6, 0)));
+    frames(10);
+    EXPECT_EQ(drawn, 7);
+    EXPECT_TRUE(director().saveScreenshot("unused.png"));
+    EXPECT_EQ(drawn, 8);
 }
 
 TEST_F(DirectorTest, ReplacedScenesLeaveTheStageAtTheEndOfTheFrame) {
