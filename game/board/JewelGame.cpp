@@ -178,6 +178,26 @@ void JewelGame::createMatrix(int width, int height) {
         }
     }
     _placeFilledItems(getRandomMatrix());
+    _redrawUntilAMoveExists([] {});
+}
+
+void JewelGame::_redrawUntilAMoveExists(const std::function<void()>& afterPlacing) {
+    constexpr int kRedraws = 20;
+    for (int attempt = 0; attempt < kRedraws && findSwaps().empty(); ++attempt) {
+        for (int y = 0; y < _height; ++y) {
+            for (int x = 0; x < _width; ++x) {
+                if (JewelItem* item = _matrixItem.get(x, y)) {
+                    _matrixItem.erase(x, y);
+                    __cleanObject(item);
+                }
+            }
+        }
+        _placeFilledItems(getRandomMatrix());
+        afterPlacing();
+    }
+    if (findSwaps().empty()) {
+        engine::log("board: no fill of this %d x %d board has a possible move", _width, _height);
+    }
 }
 
 void JewelGame::createWithMap(const std::string& path) {
@@ -222,8 +242,12 @@ void JewelGame::createWithMap(const std::string& path) {
             _matrixBreak.set(x, y, overlay);
         }
     }
-    const JewelSnapshot filled = getRandomMatrix();
-    _placeFilledItems(filled);
+    _placeFilledItems(getRandomMatrix());
+    _applyOverlaysToPieces();
+    _redrawUntilAMoveExists([this] { _applyOverlaysToPieces(); });
+}
+
+void JewelGame::_applyOverlaysToPieces() {
     for (int y = 0; y < _height; ++y) {
         for (int x = 0; x < _width; ++x) {
             JewelItem* item = _matrixItem.get(x, y);

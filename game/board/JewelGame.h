@@ -187,6 +187,11 @@ class JewelGame : public engine::Node {
     void _clearLayers();
     void _addFloorTile(int x, int y);
     void _placeFilledItems(const JewelSnapshot& filled);
+    // Ice and locks hold the pieces placed on their cells.
+    void _applyOverlaysToPieces();
+    // A fresh fill with no possible move would leave the player nothing to do before the first
+    // move (the shuffle only runs after one): draw the fill again, a bounded number of times.
+    void _redrawUntilAMoveExists(const std::function<void()>& afterPlacing);
     JewelItem* _newItem(const Jewel_Main_Struct& cell);
     // A new piece above the board that falls into `cell`.
     void _dropNewItem(int x, int y, float startHeight);

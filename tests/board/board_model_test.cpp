@@ -58,6 +58,22 @@ TEST_F(BoardTest, FreshBoardsNeverHoldALineOfThree) {
     }
 }
 
+TEST_F(BoardTest, AFreshBoardAlwaysStartsWithAMoveWhereAnyFillHasOne) {
+    // A small board of seven colours often fills with no possible move at all.
+    for (int seed = 1; seed <= 40; ++seed) {
+        engine::setRandomSeed(static_cast<std::uint64_t>(seed));
+        auto* fresh = JewelGame::create();
+        fresh->createMatrix(3, 3);
+        ASSERT_FALSE(fresh->findSwaps().empty()) << "seed " << seed;
+        ASSERT_FALSE(hasLineOfThree(*fresh)) << "seed " << seed;
+    }
+    engine::LogCapture capture;
+    auto* stuck = JewelGame::create();
+    stuck->createMatrix(2, 1);
+    EXPECT_TRUE(stuck->findSwaps().empty());
+    EXPECT_TRUE(capture.contains("no fill of this 2 x 1 board has a possible move"));
+}
+
 TEST_F(BoardTest, FillEndsWithTooFewColoursForALineFreeBoard) {
     putAsset("config/config.txt", "// MAP-MODE\nitem_1:1\nitem_2:1\n");
     auto* fresh = JewelGame::create();
