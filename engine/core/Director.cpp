@@ -128,6 +128,7 @@ bool Director::saveScreenshot(const std::string& path) {
         return false;
     }
     _dirty = true;
+    _renderer->keepNextFrame();
     drawScene();
     bool saved = _renderer->saveScreenshot(path);
     if (!saved) {

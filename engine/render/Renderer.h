@@ -45,6 +45,9 @@ class Renderer {
     virtual bool isClippedAway() const { return false; }
     virtual void endFrame() = 0;
     // False where the back end has no pixels to save.
+    // Called before the frame a screenshot will be taken of: a back end whose pixels are gone
+    // once shown (a window) keeps that frame's.
+    virtual void keepNextFrame() {}
     virtual bool saveScreenshot(const std::string& path) {
         (void)path;
         return false;

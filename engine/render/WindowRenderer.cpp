@@ -1,6 +1,7 @@
 #include "engine/render/WindowRenderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -84,9 +85,34 @@ void WindowRenderer::refreshFrameSize() {
 }
 
 void WindowRenderer::finishFrame() {
-    if (sdlRenderer()) {
-        SDL_RenderPresent(sdlRenderer().get());
+    if (!sdlRenderer()) {
+        return;
     }
+    if (_keepNextFrame) {
+        // Read back before presenting: afterwards the back buffer's contents are undefined.
+        _keepNextFrame = false;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdlRenderer().get(), &w, &h);
+        _kept.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888),
+                    SDL_FreeSurface);
+        if (_kept && SDL_RenderReadPixels(sdlRenderer().get(), nullptr, SDL_PIXELFORMAT_ABGR8888,
+                                          _kept->pixels, _kept->pitch) != 0) {
+            log("WindowRenderer: could not read the frame back: %s", SDL_GetError());
+            _kept.reset();
+        }
+    }
+    SDL_RenderPresent(sdlRenderer().get());
+}
+
+bool WindowRenderer::saveScreenshot(const std::string& path) {
+    if (!_kept) {
+        return false;
+    }
+    if (IMG_SavePNG(_kept.get(), path.c_str()) != 0) {
+        log("WindowRenderer: could not write %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -6,10 +6,12 @@
 //     if (window->open("Kelm_Tessaro", 480, 853)) director->setRenderer(std::move(window));
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/render/SdlGeometryRenderer.h"
 
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace engine {
@@ -29,12 +31,17 @@ class WindowRenderer : public SdlGeometryRenderer {
     float pixelsPerPoint() const;
     // Reads the output size again (after a resize) and hands it to the Director.
     void refreshFrameSize();
+    void keepNextFrame() override { _keepNextFrame = true; }
+    bool saveScreenshot(const std::string& path) override;
 
   protected:
     void finishFrame() override;
 
   private:
     SDL_Window* _window = nullptr;
+    // The pixels of the last frame asked for, read back before it was shown.
+    std::shared_ptr<SDL_Surface> _kept;
+    bool _keepNextFrame = false;
 };
 
 }  // namespace engine
