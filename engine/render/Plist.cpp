@@ -1,5 +1,8 @@
 #include "engine/render/Plist.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -52,11 +55,18 @@ class PlistReader {
         if (tag == "true" || tag == "false") {
             return PlistValue::makeBool(tag == "true");
         }
-        if (tag == "dict") {
-            return selfClosing ? PlistValue::makeDict() : readDict();
-        }
-        if (tag == "array") {
-            return selfClosing ? PlistValue::makeArray() : readArray();
+        if (tag == "dict" || tag == "array") {
+            if (selfClosing) {
+                return tag == "dict" ? PlistValue::makeDict() : PlistValue::makeArray();
+            }
+            // Real files nest a few levels; a hostile one must not exhaust the stack.
+            if (_depth >= kMaxDepth) {
+                return std::nullopt;
+            }
+            ++_depth;
+            auto nested = tag == "dict" ? readDict() : readArray();
+            --_depth;
+            return nested;
         }
         if (tag == "string" || tag == "integer" || tag == "real" || tag == "date" ||
             tag == "data") {
@@ -148,8 +158,11 @@ class PlistReader {
         return decodeEntities(raw);
     }
 
+    static constexpr int kMaxDepth = 64;
+
     const std::string& _text;
     std::size_t _pos = 0;
+    int _depth = 0;
     std::string _closing;
 };
 
@@ -192,6 +205,15 @@ double PlistValue::asNumber() const {
         return _flag ? 1 : 0;
     }
     return std::strtod(_text.c_str(), nullptr);
+}
+
+int PlistValue::asInt() const {
+    const double number = asNumber();
+    if (std::isnan(number)) {
+        return 0;
+    }
+    return static_cast<int>(
+        std::clamp(number, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 bool PlistValue::asBool() const {

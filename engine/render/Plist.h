@@ -27,7 +27,8 @@ class PlistValue {
     const std::vector<PlistValue>& array() const { return _items; }
     std::string asString() const;
     double asNumber() const;
-    int asInt() const { return static_cast<int>(asNumber()); }
+    // Out-of-range numbers stop at the int's limits; text that is not a number reads as 0.
+    int asInt() const;
     bool asBool() const;
 
     static PlistValue makeDict() { return PlistValue(Kind::Dict); }
