@@ -1,10 +1,10 @@
 // The board's commands of tessaro-tool, run as a maker runs them.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <cstdio>
 #include <string>
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -15,19 +15,9 @@ struct ToolRun {
 };
 
 ToolRun tool(const std::string& arguments) {
-    const std::string command = std::string(TESSARO_TOOL) + " " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ToolRun run{-1, ""};
-    if (!pipe) {
-        return run;
-    }
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        run.out += buffer;
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const auto run =
+        tessaro::testing::runCommand(std::string(TESSARO_TOOL) + " " + arguments + " 2>/dev/null");
+    return {run.exitCode, run.output};
 }
 
 const char* const kLayout =

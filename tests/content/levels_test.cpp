@@ -2,20 +2,14 @@
 // can start without a possible move, or carries a mistake the game would pass over in silence,
 // fails the build here instead of in a player's hands.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/content/Manifest.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together: a log line is a finding too
-};
 
 // The maps by the names the game asks for; release builds ship them enciphered as ".pack", and
 // the tool finds those through the game's own file access.
@@ -29,33 +23,21 @@ std::vector<std::string> missionMaps() {
     return maps;
 }
 
-ToolRun checkLevels(const std::vector<std::string>& maps) {
+tessaro::testing::ProgramRun checkLevels(const std::vector<std::string>& maps) {
     std::string command = "cd '" + (content_test::assetRoot() / "Resources_origin").string() +
                           "' && '" TESSARO_TOOL "' level";
     for (const std::string& map : maps) {
         command += " '" + map + "'";
     }
     command += " 2>&1";
-    ToolRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (pipe != nullptr) {
-        const std::size_t got = std::fread(buffer, 1, sizeof(buffer), pipe);
-        if (got == 0) {
-            break;
-        }
-        run.output.append(buffer, got);
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return tessaro::testing::runCommand(command);
 }
 
 TEST(Levels, EveryMissionMapPassesTheLevelChecker) {
     ASSERT_FALSE(content_test::assetRoot().empty());
     const std::vector<std::string> maps = missionMaps();
     ASSERT_GE(maps.size(), 60u);
-    const ToolRun run = checkLevels(maps);
+    const auto run = checkLevels(maps);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.exitCode, 0);
 }

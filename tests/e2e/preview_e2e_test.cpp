@@ -1,42 +1,26 @@
 // The desktop program end to end: start-up on the built content, a scripted game through real
 // drags, a screenshot, and the script's own failures.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
+using tessaro::testing::ProgramRun;
 
 ProgramRun play(const TempDir& dir, const std::string& script) {
     dir.put("script.txt", script);
     const std::string command = "'" KELM_TESSARO "' --headless --fixed-step --seed 7 --script '" +
                                 dir.path() + "script.txt' --screenshot-dir '" + dir.path() +
                                 "' --data '" + dir.path() + "data' 2>&1";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (pipe != nullptr) {
-        const std::size_t got = std::fread(buffer, 1, sizeof(buffer), pipe);
-        if (got == 0) {
-            break;
-        }
-        run.output.append(buffer, got);
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return tessaro::testing::runCommand(command);
 }
 
 // The score after each settled move, as the preview logs it.

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
 #include "game/protection/AssetCipher.h"
 #include "game/protection/AssetKey.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -17,20 +17,9 @@ struct ToolRun {
 
 // Runs the real program in a folder, as a maker or the content build would.
 ToolRun tool(const TempDir& dir, const std::string& arguments) {
-    const std::string command =
-        "cd '" + dir.path() + "' && '" TESSARO_TOOL "' " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (pipe != nullptr) {
-        const std::size_t got = std::fread(buffer, 1, sizeof(buffer), pipe);
-        if (got == 0) {
-            break;
-        }
-        out.append(buffer, got);
-    }
-    const int status = pipe != nullptr ? pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    const auto run = tessaro::testing::runCommand("cd '" + dir.path() + "' && '" TESSARO_TOOL "' " +
+                                                  arguments + " 2>/dev/null");
+    return {run.exitCode, run.output};
 }
 
 const char* const kMap =
