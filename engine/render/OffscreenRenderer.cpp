@@ -58,18 +58,35 @@ void OffscreenRenderer::drawTriangles(const Texture2D* texture, const Vertex* ve
         return;
     }
     SoftwareRasterizer raster(_surface);
-    auto corner = [&](int index) {
-        const Vertex& v = vertices[static_cast<std::size_t>(index)];
-        return RasterVertex{_mapping.pixelX(v.x), _mapping.pixelY(v.y), v.u, v.v, v.color};
+    auto count = static_cast<int>(vertexCount);
+    auto valid = [&](const int* triangle) {
+        return std::all_of(triangle, triangle + 3, [&](int i) { return i >= 0 && i < count; });
     };
+    auto corners = [&](const int* triangle, RasterVertex(&out)[3]) {
+        for (int k = 0; k < 3; ++k) {
+            const Vertex& v = vertices[static_cast<std::size_t>(triangle[k])];
+            out[k] = RasterVertex{_mapping.pixelX(v.x), _mapping.pixelY(v.y), v.u, v.v, v.color};
+        }
+    };
+    // Valid triangles go to the rasteriser two at a time (a sprite's quad in one pass), in order.
+    RasterVertex pending[3], next[3];
+    bool hasPending = false;
     for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
-        int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        auto count = static_cast<int>(vertexCount);
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+        if (!valid(indices + i)) {
             continue;
         }
-        raster.fill(corner(a), corner(b), corner(c), pixels, blend, _mapping.clip());
         ++_triangles;
+        if (!hasPending) {
+            corners(indices + i, pending);
+            hasPending = true;
+            continue;
+        }
+        corners(indices + i, next);
+        raster.fillPair(pending, next, pixels, blend, _mapping.clip());
+        hasPending = false;
+    }
+    if (hasPending) {
+        raster.fill(pending[0], pending[1], pending[2], pixels, blend, _mapping.clip());
     }
 }
 

@@ -67,17 +67,22 @@ inline int ceilToInt(float f) {
     return t + static_cast<int>(f > static_cast<float>(t));
 }
 
-// Narrows [x0, x1] (pixel columns) to the centres on the inside of `e` along row centre `cy`.
-inline void clampSpan(const Edge& e, float cy, int& x0, int& x1) {
-    float rest = e.b * cy + e.c;
+// Where row centre `cy` meets edge `e`: `rest` is the edge function at column 0's left border
+// and `bound` the column whose centre lies on the edge (meaningless for a level edge). A column
+// far outside the row tells as much as any.
+inline void crossing(const Edge& e, float cy, float& rest, float& bound) {
+    rest = e.b * cy + e.c;
+    bound = std::clamp(-rest / e.a - 0.5f, -kFarColumn, kFarColumn);
+}
+
+// Narrows [x0, x1] (pixel columns) to the centres on the inside of `e`, given its crossing.
+inline void clampSpan(const Edge& e, float rest, float bound, int& x0, int& x1) {
     if (e.a == 0) {
         if (rest < 0 || (rest == 0 && !e.inclusive)) {
             x1 = x0 - 1;
         }
         return;
     }
-    // The column whose centre lies on the edge; one far outside the row tells as much as any.
-    float bound = std::clamp(-rest / e.a - 0.5f, -kFarColumn, kFarColumn);
     if (e.a > 0) {
         x0 = std::max(x0, e.inclusive ? ceilToInt(bound) : floorToInt(bound) + 1);
     } else {
@@ -91,13 +96,15 @@ struct Setup {
     Plane u, v;        // in texels
     Plane channel[4];  // r, g, b, a in [0, 255]
     Color4B flat;      // the colour when all corners share it
+    bool flatColor;
     int minX, maxX, minY, maxY;
 };
 
 // The pixel sources and colour treatments below are chosen once per triangle, so the inner loop
 // of each combination is straight code with no per-pixel tests of what kind of triangle it is.
-// Each steps its values along a row exactly as a per-pixel sum, so every choice draws the same
-// pixels bit for bit.
+// Colours step along a row exactly as a per-pixel sum, so every tint draws the same pixels bit
+// for bit; texture positions step in fixed point, which may pick the neighbouring texel where a
+// pixel centre falls within a hair of a texel boundary.
 
 // No picture: every texel is opaque white.
 struct WhiteTexels {
@@ -105,6 +112,17 @@ struct WhiteTexels {
     void startRow(float, float) {}
     std::uint32_t next() { return 0xffffffffu; }
 };
+
+// A texture position in 16.16 fixed point. Positions stay far inside ±32768 texels on any
+// picture we load; the clamp only keeps nonsense geometry from overflowing. Steps wrap as
+// unsigned words so a long walk off the picture is still defined, and clamps to its edge.
+inline std::uint32_t toFixed(float texels) {
+    return static_cast<std::uint32_t>(
+        static_cast<std::int32_t>(std::clamp(texels, -32767.0f, 32767.0f) * 65536.0f));
+}
+inline int wholeTexels(std::uint32_t fixed, int last) {
+    return std::clamp(static_cast<std::int32_t>(fixed) >> 16, 0, last);
+}
 
 // The nearest texel, walking the picture along the row.
 class PictureTexels {
@@ -115,16 +133,18 @@ class PictureTexels {
           _texels(static_cast<const std::uint32_t*>(texture->pixels)),
           _pitch(texture->pitch / 4),
           _lastX(texture->w - 1),
-          _lastY(texture->h - 1) {}
+          _lastY(texture->h - 1),
+          _du(toFixed(setup.u.dx)),
+          _dv(toFixed(setup.v.dx)) {}
     void startRow(float cx, float cy) {
-        _tu = _u.at(cx, cy);
-        _tv = _v.at(cx, cy);
+        _tu = toFixed(_u.at(cx, cy));
+        _tv = toFixed(_v.at(cx, cy));
     }
     std::uint32_t next() {
-        int tx = std::clamp(static_cast<int>(_tu), 0, _lastX);
-        int ty = std::clamp(static_cast<int>(_tv), 0, _lastY);
-        _tu += _u.dx;
-        _tv += _v.dx;
+        int tx = wholeTexels(_tu, _lastX);
+        int ty = wholeTexels(_tv, _lastY);
+        _tu += _du;
+        _tv += _dv;
         return _texels[ty * _pitch + tx];
     }
 
@@ -132,7 +152,8 @@ class PictureTexels {
     Plane _u, _v;
     const std::uint32_t* _texels;
     int _pitch, _lastX, _lastY;
-    float _tu = 0, _tv = 0;
+    std::uint32_t _du, _dv;
+    std::uint32_t _tu = 0, _tv = 0;
 };
 
 // Scales each channel of a texel by a colour (255 keeps it).
@@ -282,78 +303,200 @@ struct AddBlend {
 #endif
 };
 
-template <class Texels, class Tint, class Blend>
-void paint(SDL_Surface* target, const Setup& setup, const SDL_Surface* texture) {
-    Texels texels(setup, texture);
-    Tint tint(setup);
-    for (int y = setup.minY; y <= setup.maxY; ++y) {
-        float cy = static_cast<float>(y) + 0.5f;
-        int x0 = setup.minX, x1 = setup.maxX;
-        for (const Edge& e : setup.edges) {
-            clampSpan(e, cy, x0, x1);
-        }
-        if (x0 > x1) {
-            continue;
-        }
-        float cx = static_cast<float>(x0) + 0.5f;
+// Columns [x0, x1] of one row.
+struct Span {
+    int x0, x1;
+    bool empty() const { return x0 > x1; }
+};
+
+// All three edges' crossings of a row. The SSE2 route makes the same single-precision steps in
+// one register, so both find the same columns; the divisions were most of a row's setup.
+inline void crossings(const Setup& setup, float cy, float (&rest)[4], float (&bound)[4]) {
+#if defined(__SSE2__)
+    const Edge* e = setup.edges;
+    __m128 a = _mm_set_ps(1, e[2].a, e[1].a, e[0].a);
+    __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set_ps(0, e[2].b, e[1].b, e[0].b), _mm_set1_ps(cy)),
+                          _mm_set_ps(0, e[2].c, e[1].c, e[0].c));
+    __m128 minusR = _mm_xor_ps(r, _mm_set1_ps(-0.0f));
+    __m128 column = _mm_sub_ps(_mm_div_ps(minusR, a), _mm_set1_ps(0.5f));
+    column = _mm_max_ps(_mm_min_ps(column, _mm_set1_ps(kFarColumn)), _mm_set1_ps(-kFarColumn));
+    _mm_storeu_ps(rest, r);
+    _mm_storeu_ps(bound, column);
+#else
+    for (int k = 0; k < 3; ++k) {
+        crossing(setup.edges[k], cy, rest[k], bound[k]);
+    }
+#endif
+}
+
+// The pixel centres of row `y` inside the triangle.
+Span spanOf(const Setup& setup, int y) {
+    if (y < setup.minY || y > setup.maxY) {
+        return {1, 0};
+    }
+    float cy = static_cast<float>(y) + 0.5f;
+    float rest[4], bound[4];
+    crossings(setup, cy, rest, bound);
+    Span span{setup.minX, setup.maxX};
+    for (int k = 0; k < 3; ++k) {
+        clampSpan(setup.edges[k], rest[k], bound[k], span.x0, span.x1);
+    }
+    return span;
+}
+
+// One triangle's texels and tint, walked along its rows.
+template <class Texels, class Tint>
+struct Walk {
+    Walk(const Setup& setup, const SDL_Surface* texture) : texels(setup, texture), tint(setup) {}
+    void startRow(int x, int y) {
+        float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
         texels.startRow(cx, cy);
         tint.startRow(cx, cy);
+    }
+    std::uint32_t next() { return tint.apply(texels.next()); }
+
+    Texels texels;
+    Tint tint;
+};
+
+// The walk is copied in so its position lives in registers: written back through a reference,
+// every pixel stored to the row could be the position itself as far as the compiler knows.
+template <class Blend, class W>
+void paintSpan(std::uint32_t* row, Span span, int y, W walk) {
+    walk.startRow(span.x0, y);
+    int x = span.x0;
+#if defined(__SSE2__)
+    for (; x + 3 <= span.x1; x += 4) {
+        std::uint32_t src[4];
+        for (std::uint32_t& pixel : src) {
+            pixel = walk.next();
+        }
+        Blend::mixFour(src, row + x);
+    }
+#endif
+    for (; x <= span.x1; ++x) {
+        row[x] = Blend::mix(walk.next(), row[x]);
+    }
+}
+
+// A frame is larger than a core's cache and sprites land anywhere in it, so the blends would
+// mostly wait on memory; asking a few rows ahead for the same columns hides that wait.
+constexpr int kRowsAhead = 2;
+inline void prefetchAhead(const SDL_Surface* target, int y, Span span, int maxY) {
+#if defined(__GNUC__)
+    if (span.empty() || y + kRowsAhead > maxY) {
+        return;
+    }
+    const auto* ahead =
+        static_cast<const std::uint8_t*>(target->pixels) + (y + kRowsAhead) * target->pitch;
+    __builtin_prefetch(ahead + span.x0 * 4, 0);
+    __builtin_prefetch(ahead + span.x1 * 4, 0);
+#else
+    (void)target, (void)y, (void)span, (void)maxY;
+#endif
+}
+
+// Paints `first` and then, if given, `second`, row by row: each pixel sees the same blends in
+// the same order as two passes would, at half the cost in rows. A sprite's two halves meet on
+// every row; when `joined` says the second's texture and colour continue the first's, the two
+// runs are one, walked from the first's planes.
+template <class Texels, class Tint, class Blend>
+void paint(SDL_Surface* target, const Setup& first, const Setup* second, bool joined,
+           const SDL_Surface* texture) {
+    using TriangleWalk = Walk<Texels, Tint>;
+    TriangleWalk walk1(first, texture);
+    TriangleWalk walk2(second ? *second : first, texture);
+    int minY = second ? std::min(first.minY, second->minY) : first.minY;
+    int maxY = second ? std::max(first.maxY, second->maxY) : first.maxY;
+    for (int y = minY; y < minY + kRowsAhead; ++y) {
+        prefetchAhead(target, y - kRowsAhead, {first.minX, first.maxX}, maxY);
+    }
+    for (int y = minY; y <= maxY; ++y) {
+        Span span1 = spanOf(first, y);
+        Span span2 = second ? spanOf(*second, y) : Span{1, 0};
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                                      y * target->pitch);
-        int x = x0;
-#if defined(__SSE2__)
-        for (; x + 3 <= x1; x += 4) {
-            std::uint32_t src[4];
-            for (std::uint32_t& pixel : src) {
-                pixel = tint.apply(texels.next());
-            }
-            Blend::mixFour(src, row + x);
+        prefetchAhead(target, y, span1.empty() ? span2 : span1, maxY);
+        if (joined && !span1.empty() && !span2.empty() &&
+            (span1.x1 + 1 == span2.x0 || span2.x1 + 1 == span1.x0)) {
+            paintSpan<Blend>(row, {std::min(span1.x0, span2.x0), std::max(span1.x1, span2.x1)}, y,
+                             walk1);
+            continue;
         }
-#endif
-        for (; x <= x1; ++x) {
-            row[x] = Blend::mix(tint.apply(texels.next()), row[x]);
+        if (!span1.empty()) {
+            paintSpan<Blend>(row, span1, y, walk1);
+        }
+        if (!span2.empty()) {
+            paintSpan<Blend>(row, span2, y, walk2);
         }
     }
 }
 
 template <class Texels, class Tint>
-void paintBlended(SDL_Surface* target, const Setup& setup, const SDL_Surface* texture,
-                  BlendMode blend) {
+void paintBlended(SDL_Surface* target, const Setup& first, const Setup* second, bool joined,
+                  const SDL_Surface* texture, BlendMode blend) {
     if (blend == BlendMode::Additive) {
-        paint<Texels, Tint, AddBlend>(target, setup, texture);
+        paint<Texels, Tint, AddBlend>(target, first, second, joined, texture);
     } else {
-        paint<Texels, Tint, OverBlend>(target, setup, texture);
+        paint<Texels, Tint, OverBlend>(target, first, second, joined, texture);
     }
 }
 
+// The tint is chosen from the first triangle; a second one shares it (see sameTint).
 template <class Texels>
-void paintTinted(SDL_Surface* target, const Setup& setup, const SDL_Surface* texture,
-                 BlendMode blend, bool flatColor) {
-    const Color4B& c = setup.flat;
-    if (!flatColor) {
-        paintBlended<Texels, GradientTint>(target, setup, texture, blend);
+void paintTinted(SDL_Surface* target, const Setup& first, const Setup* second, bool joined,
+                 const SDL_Surface* texture, BlendMode blend) {
+    const Color4B& c = first.flat;
+    if (!first.flatColor) {
+        paintBlended<Texels, GradientTint>(target, first, second, joined, texture, blend);
     } else if (c.r != 255 || c.g != 255 || c.b != 255) {
-        paintBlended<Texels, FlatTint>(target, setup, texture, blend);
+        paintBlended<Texels, FlatTint>(target, first, second, joined, texture, blend);
     } else if (c.a != 255) {
-        paintBlended<Texels, FadeTint>(target, setup, texture, blend);
+        paintBlended<Texels, FadeTint>(target, first, second, joined, texture, blend);
     } else {
-        paintBlended<Texels, NoTint>(target, setup, texture, blend);
+        paintBlended<Texels, NoTint>(target, first, second, joined, texture, blend);
     }
 }
 
-}  // namespace
+void paintTriangles(SDL_Surface* target, const Setup& first, const Setup* second, bool joined,
+                    const SDL_Surface* texture, BlendMode blend) {
+    if (texture) {
+        paintTinted<PictureTexels>(target, first, second, joined, texture, blend);
+    } else {
+        paintTinted<WhiteTexels>(target, first, second, joined, texture, blend);
+    }
+}
 
-void SoftwareRasterizer::fill(const RasterVertex& a, const RasterVertex& b0, const RasterVertex& c0,
-                              const SDL_Surface* texture, BlendMode blend, const PixelRect& clip) {
+bool sameTint(const Setup& first, const Setup& second) {
+    return first.flatColor == second.flatColor && (!first.flatColor || first.flat == second.flat);
+}
+
+// Whether `plane` gives the texture positions `other` does over `other`'s corners, within a
+// small fraction of a texel: then one walk serves both triangles. Gradients are never joined.
+bool continues(const Plane& plane, const Plane& other, const RasterVertex (&corners)[3]) {
+    constexpr float kTexelSlack = 1.0f / 256;
+    return std::all_of(std::begin(corners), std::end(corners), [&](const RasterVertex& p) {
+        return std::fabs(plane.at(p.x, p.y) - other.at(p.x, p.y)) <= kTexelSlack;
+    });
+}
+
+bool joins(const Setup& first, const Setup& second, const RasterVertex (&secondCorners)[3]) {
+    return first.flatColor && continues(first.u, second.u, secondCorners) &&
+           continues(first.v, second.v, secondCorners);
+}
+
+// Everything one triangle's rows need; false when it covers no pixel of the target.
+bool setUp(const RasterVertex& a, const RasterVertex& b0, const RasterVertex& c0,
+           const SDL_Surface* texture, const PixelRect& clip, const SDL_Surface* target, Setup& s) {
     float det = (b0.x - a.x) * (c0.y - a.y) - (c0.x - a.x) * (b0.y - a.y);
     if (det == 0 || clip.isEmpty()) {
-        return;
+        return false;
     }
     // Edges are inside-positive for one winding; the other is turned round.
     const RasterVertex& b = det > 0 ? b0 : c0;
     const RasterVertex& c = det > 0 ? c0 : b0;
     det = std::fabs(det);
-    Setup s{{edgeOf(a, b), edgeOf(b, c), edgeOf(c, a)}, {}, {}, {}, a.color, 0, 0, 0, 0};
+    s = Setup{{edgeOf(a, b), edgeOf(b, c), edgeOf(c, a)}, {}, {}, {}, a.color, false, 0, 0, 0, 0};
 
     s.minX = std::max(clip.x, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
     s.maxX = std::min(clip.x + clip.w - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
@@ -361,10 +504,10 @@ void SoftwareRasterizer::fill(const RasterVertex& a, const RasterVertex& b0, con
     s.maxY = std::min(clip.y + clip.h - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
     s.minX = std::max(s.minX, 0);
     s.minY = std::max(s.minY, 0);
-    s.maxX = std::min(s.maxX, _target->w - 1);
-    s.maxY = std::min(s.maxY, _target->h - 1);
+    s.maxX = std::min(s.maxX, target->w - 1);
+    s.maxY = std::min(s.maxY, target->h - 1);
     if (s.minX > s.maxX || s.minY > s.maxY) {
-        return;
+        return false;
     }
 
     int texW = texture ? texture->w : 1, texH = texture ? texture->h : 1;
@@ -372,18 +515,41 @@ void SoftwareRasterizer::fill(const RasterVertex& a, const RasterVertex& b0, con
                   c.u * static_cast<float>(texW), a, b, c, det);
     s.v = planeOf(a.v * static_cast<float>(texH), b.v * static_cast<float>(texH),
                   c.v * static_cast<float>(texH), a, b, c, det);
-    bool flatColor = a.color == b.color && b.color == c.color;
+    s.flatColor = a.color == b.color && b.color == c.color;
     const std::uint8_t* ca = &a.color.r;
     const std::uint8_t* cb = &b.color.r;
     const std::uint8_t* cc = &c.color.r;
     for (int k = 0; k < 4; ++k) {
         s.channel[k] = planeOf(ca[k], cb[k], cc[k], a, b, c, det);
     }
+    return true;
+}
 
-    if (texture) {
-        paintTinted<PictureTexels>(_target, s, texture, blend, flatColor);
-    } else {
-        paintTinted<WhiteTexels>(_target, s, texture, blend, flatColor);
+}  // namespace
+
+void SoftwareRasterizer::fill(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                              const SDL_Surface* texture, BlendMode blend, const PixelRect& clip) {
+    Setup s;
+    if (setUp(a, b, c, texture, clip, _target, s)) {
+        paintTriangles(_target, s, nullptr, false, texture, blend);
+    }
+}
+
+void SoftwareRasterizer::fillPair(const RasterVertex (&first)[3], const RasterVertex (&second)[3],
+                                  const SDL_Surface* texture, BlendMode blend,
+                                  const PixelRect& clip) {
+    Setup s1, s2;
+    bool has1 = setUp(first[0], first[1], first[2], texture, clip, _target, s1);
+    bool has2 = setUp(second[0], second[1], second[2], texture, clip, _target, s2);
+    if (has1 && has2 && sameTint(s1, s2)) {
+        paintTriangles(_target, s1, &s2, joins(s1, s2, second), texture, blend);
+    } else if (has1 || has2) {
+        if (has1) {
+            paintTriangles(_target, s1, nullptr, false, texture, blend);
+        }
+        if (has2) {
+            paintTriangles(_target, s2, nullptr, false, texture, blend);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // SoftwareRasterizer: fills textured, tinted triangles into an RGBA surface with straight-alpha
 // or additive blending, inside a clip rectangle. Pixels whose centre lies exactly on an edge
-// shared by two triangles belong to one of them only, so a faded quad has no seam.
+// shared by two triangles belong to one of them only, so a faded quad has no seam. Texture
+// positions step in fixed point along a row, so a pixel centre within a hair of a texel boundary
+// may take the neighbouring texel.
 //
 //     engine::SoftwareRasterizer raster(surface);
 //     raster.fill(a, b, c, texture->getSurface(), engine::BlendMode::Normal, clip);
@@ -26,6 +28,11 @@ class SoftwareRasterizer {
     // `texture` null: flat colour. Nearest texel sampling.
     void fill(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
               const SDL_Surface* texture, BlendMode blend, const PixelRect& clip);
+    // Draws `first` and then `second` as two fills would (the same pixels, blended in the same
+    // order), in one pass over their rows: the two halves of a quad cost little more than one
+    // triangle. Where the second's texture continues the first's, both halves walk one plane.
+    void fillPair(const RasterVertex (&first)[3], const RasterVertex (&second)[3],
+                  const SDL_Surface* texture, BlendMode blend, const PixelRect& clip);
 
   private:
     SDL_Surface* _target;
