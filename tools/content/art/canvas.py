@@ -12,6 +12,18 @@ import cairo
 OUTLINE = (0.16, 0.10, 0.28)  # deep plum: darker than every fill, softer than black
 
 
+def smile(ctx, cx, mouth_y, mouth_r, line, cheek_x, cheek_r, blush):
+    """The house smile: an arc of a mouth and a rosy cheek either side of it."""
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.set_line_width(line)
+    ctx.arc(cx, mouth_y, mouth_r, 0.15 * math.pi, 0.85 * math.pi)
+    ctx.stroke()
+    ctx.set_source_rgba(1, 0.45, 0.5, blush)
+    for side in (-1, 1):
+        ctx.arc(cx + side * cheek_x, mouth_y, cheek_r, 0, 2 * math.pi)
+        ctx.fill()
+
+
 def rgb(hex_text):
     """'#rrggbb' -> (r, g, b) in 0..1."""
     h = hex_text.lstrip("#")

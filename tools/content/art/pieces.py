@@ -64,14 +64,7 @@ def _face(ctx, cx, cy, r, blink=0.0, colour=(0, 0, 0)):
             ctx.arc(ex + r * 0.06, eye_y - r * 0.03, r * 0.03, 0, 2 * math.pi)
             ctx.set_source_rgb(1, 1, 1)
             ctx.fill()
-    ctx.set_source_rgb(*OUTLINE)
-    ctx.set_line_width(2.2)
-    ctx.arc(cx, cy + r * 0.3, r * 0.14, 0.15 * math.pi, 0.85 * math.pi)
-    ctx.stroke()
-    ctx.set_source_rgba(1, 0.45, 0.5, 0.45)
-    for side in (-1, 1):
-        ctx.arc(cx + side * r * 0.58, cy + r * 0.3, r * 0.1, 0, 2 * math.pi)
-        ctx.fill()
+    cv.smile(ctx, cx, cy + r * 0.3, r * 0.14, 2.2, r * 0.58, r * 0.1, 0.45)
 
 
 def _body(ctx, shape, cx, cy, r, colour, shade, gloss=0.6):

@@ -57,14 +57,7 @@ def _part_head(ctx, w, h, who):
         ctx.arc(cx + side * r * 0.36 + 2, cy + r * 0.05, r * 0.04, 0, 2 * math.pi)
         ctx.set_source_rgb(1, 1, 1)
         ctx.fill()
-    ctx.set_source_rgb(*OUTLINE)
-    ctx.set_line_width(3)
-    ctx.arc(cx, cy + r * 0.35, r * 0.22, 0.15 * math.pi, 0.85 * math.pi)
-    ctx.stroke()
-    ctx.set_source_rgba(1, 0.45, 0.5, 0.5)
-    for side in (-1, 1):
-        ctx.arc(cx + side * r * 0.62, cy + r * 0.35, r * 0.13, 0, 2 * math.pi)
-        ctx.fill()
+    cv.smile(ctx, cx, cy + r * 0.35, r * 0.22, 3, r * 0.62, r * 0.13, 0.5)
     if who == "stick":
         ctx.set_source_rgb(*HAIR[who])
         ctx.save()
