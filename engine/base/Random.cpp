@@ -1,39 +1,67 @@
 #include "engine/base/Random.h"
 
-#include <random>
-
 namespace engine {
 namespace {
 
-std::mt19937_64& generator() {
-    static std::mt19937_64 engine(5489u);
-    return engine;
+constexpr std::uint64_t kDefaultSeed = 5489u;
+
+// splitmix64's finaliser: a well-spread second seed from the first.
+std::uint64_t looksSeedFor(std::uint64_t seed) {
+    std::uint64_t z = seed + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
 }
 
 }  // namespace
 
-int random(int lo, int hi) {
+int RandomStream::next(int lo, int hi) {
     if (hi < lo) {
         return lo;
     }
-    // Written out rather than std::uniform_int_distribution so the same seed gives the same
-    // numbers on every standard library.
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo) + 1;
     std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t draw;
     do {
-        draw = generator()();
+        draw = _generator();
     } while (draw >= limit);
     return static_cast<int>(lo + static_cast<std::int64_t>(draw % span));
 }
 
-float randomFloat(float lo, float hi) {
-    double unit = static_cast<double>(generator()() >> 11) * (1.0 / 9007199254740992.0);
+float RandomStream::nextFloat(float lo, float hi) {
+    double unit = static_cast<double>(_generator() >> 11) * (1.0 / 9007199254740992.0);
     return lo + static_cast<float>(unit) * (hi - lo);
 }
 
+RandomStream& rulesRandom() {
+    static RandomStream stream(kDefaultSeed);
+    return stream;
+}
+
+RandomStream& looksRandom() {
+    static RandomStream stream(looksSeedFor(kDefaultSeed));
+    return stream;
+}
+
+int random(int lo, int hi) {
+    return rulesRandom().next(lo, hi);
+}
+
+float randomFloat(float lo, float hi) {
+    return rulesRandom().nextFloat(lo, hi);
+}
+
+int lookRandom(int lo, int hi) {
+    return looksRandom().next(lo, hi);
+}
+
+float lookRandomFloat(float lo, float hi) {
+    return looksRandom().nextFloat(lo, hi);
+}
+
 void setRandomSeed(std::uint64_t seed) {
-    generator().seed(seed);
+    rulesRandom().seed(seed);
+    looksRandom().seed(looksSeedFor(seed));
 }
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace {
 constexpr float kRadians = 3.14159265358979f / 180.0f;
 
 float spread() {
-    return randomFloat(-1.0f, 1.0f);
+    return lookRandomFloat(-1.0f, 1.0f);
 }
 
 float clamp01(float v) {

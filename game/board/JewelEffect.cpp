@@ -21,7 +21,7 @@ void JewelEffect::_burst(int effectType, float delay) {
     std::vector<std::string> shards;
     for (int i = 1; i <= 6; ++i) {
         if (effectType == EFFECT_LOCK) {
-            shards.push_back("effect/lock_0" + std::to_string(engine::random(2, 3)) + ".png");
+            shards.push_back("effect/lock_0" + std::to_string(engine::lookRandom(2, 3)) + ".png");
         } else {
             shards.push_back("effect/ice_0" + std::to_string(i) + ".png");
         }
@@ -33,8 +33,8 @@ void JewelEffect::_burst(int effectType, float delay) {
     for (const std::string& frame : shards) {
         engine::Node* shard = JewelArt::sprite(frame);
         shard->setVisible(false);
-        const float wait = static_cast<float>(engine::random(0, 1)) / 10 + delay;
-        const float across = engine::randomFloat(-visible.width / 2, visible.width / 2) + 50;
+        const float wait = static_cast<float>(engine::lookRandom(0, 1)) / 10 + delay;
+        const float across = engine::lookRandomFloat(-visible.width / 2, visible.width / 2) + 50;
         const engine::Vec2 fall(across, -visible.height / 2);
         shard->runAction(engine::Sequence::create(
             {engine::DelayTime::create(wait), engine::Show::create(),

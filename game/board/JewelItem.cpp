@@ -102,8 +102,8 @@ void JewelItem::_startIdle() {
         return;
     }
     // Each piece blinks on its own phase so the board never pulses in step.
-    const float phase = static_cast<float>(engine::random(1, 10)) / 10;
-    const float period = static_cast<float>(engine::random(50, 100)) / 10;
+    const float phase = static_cast<float>(engine::lookRandom(1, 10)) / 10;
+    const float period = static_cast<float>(engine::lookRandom(50, 100)) / 10;
     const std::string still = lookOf(type).still;
     engine::Node* picture = _picture;
     _picture->runAction(engine::RepeatForever::create(engine::Sequence::create({
@@ -331,7 +331,7 @@ void JewelItem::_showClock() {
         engine::Node* needle = JewelArt::sprite(hand.frame);
         needle->setPosition(_clockFace->getContentSize().width / 2,
                             _clockFace->getContentSize().height / 2);
-        needle->setRotation(static_cast<float>(engine::random(0, 359)));
+        needle->setRotation(static_cast<float>(engine::lookRandom(0, 359)));
         needle->setOpacity(0);
         needle->runAction(engine::FadeIn::create(0.2f));
         needle->runAction(

@@ -56,6 +56,27 @@ TEST(Random, InclusiveBoundsAndTheSameSeedReplays) {
     EXPECT_EQ(engine::random(3, 2), 3);
 }
 
+TEST(Random, LooksDrawNeverMoveTheRulesStream) {
+    const auto rulesAfter = [](int looksDraws) {
+        engine::setRandomSeed(7);
+        std::vector<int> rules;
+        for (int i = 0; i < 50; ++i) {
+            for (int j = 0; j < looksDraws; ++j) {
+                engine::lookRandomFloat(0, 1);
+            }
+            rules.push_back(engine::random(0, 1000));
+        }
+        return rules;
+    };
+    EXPECT_EQ(rulesAfter(0), rulesAfter(3));
+    // Both streams come from the seed, and they are not the same numbers.
+    engine::setRandomSeed(7);
+    const int look = engine::lookRandom(0, 1 << 30);
+    EXPECT_NE(look, engine::random(0, 1 << 30));
+    engine::setRandomSeed(7);
+    EXPECT_EQ(engine::lookRandom(0, 1 << 30), look);
+}
+
 TEST(AffineTransform, InverseUndoesAndConcatAppliesInOrder) {
     engine::AffineTransform scale{2, 0, 0, 3, 0, 0};
     engine::AffineTransform shift{1, 0, 0, 1, 10, 20};
