@@ -6,6 +6,7 @@
 #include "game/board/GameDefine.h"
 #include "game/board/JewelGame.h"
 #include "game/board/JewelItem.h"
+#include "game/board/JewelModeSetup.h"
 #include "game/libs/WFile.h"
 
 namespace {
@@ -155,25 +156,8 @@ JewelGame* JewelLayout::buildBoard(const std::string& path, int mode) {
     GameDefine::getInstance()->setTypeGame(mode);
     GameDefine::getInstance()->setLevelGame(1);
     JewelGame* board = JewelGame::create();
-    switch (mode) {
-        case 1:
-            board->setGameConfig(CONFIG_SHUFFLE, 1);
-            board->setGameConfig(CONFIG_CLEAR_SPECIAL, 1);
-            break;
-        case 3:
-            board->setGameConfig(CONFIG_CLOCK, 1);
-            board->setGameConfig(CONFIG_SHUFFLE, 1);
-            break;
-        case 4:
-            board->setGameConfig(CONFIG_BUTTERFLY, 1);
-            board->setGameConfig(CONFIG_SHUFFLE, 1);
-            break;
-        default:
-            break;
-    }
-    board->createWithMap(path);
-    apply(*board, readItems(text));
-    board->startGame();
+    JewelModeSetup::buildWithMap(*board, path,
+                                 [&text](JewelGame& built) { apply(built, readItems(text)); });
     return board;
 }
 

@@ -25,7 +25,7 @@ class JewelLayout {
     // Puts the pieces of `rows` on the board; cells the rows leave out keep what they have.
     // Unknown tokens are logged and leave their cell alone; false when there was one.
     static bool apply(JewelGame& board, const std::vector<std::vector<std::string>>& rows);
-    // Builds a board the way the game scene does for `mode` (its feature switches, the mode and
+    // Builds a board the way the game scene does for `mode` (JewelModeSetup, with the mode and
     // level 1 in GameDefine) from the map at `path`, lays out its "MAP-ITEM" pieces and starts
     // it. The board is autoreleased; nullptr when the file cannot be read.
     static JewelGame* buildBoard(const std::string& path, int mode);

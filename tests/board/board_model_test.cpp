@@ -4,6 +4,7 @@
 #include "game/board/GameDefine.h"
 #include "game/board/JewelBackground.h"
 #include "game/board/JewelMatcher.h"
+#include "game/board/JewelModeSetup.h"
 #include "game/libs/WPoolManager.h"
 #include "tests/support/BoardTest.h"
 
@@ -178,4 +179,42 @@ TEST_F(BoardTest, DestroyedPiecesGiveTheirPicturesAndLabelsBackToThePool) {
     EXPECT_EQ(log.count("callbackAddScore"), 3);
     EXPECT_GE(pool->getWaitingCount(WPoolManager::kSprite), sprites + 3) << "three pictures";
     EXPECT_GE(pool->getWaitingCount(WPoolManager::kLabel), labels + 3) << "three score labels";
+}
+
+// The one set-up every board of a game goes through: the scene, the simulator and these tests.
+TEST_F(BoardTest, EachModeSetsUpItsOwnSwitchesAndSize) {
+    putAsset("map/map3.txt", mapText(5, 6, {}));
+    struct Case {
+        int mode;
+        int width, height;
+        std::vector<int> switchedOn;
+    } cases[] = {
+        {1, 5, 6, {CONFIG_SHUFFLE, CONFIG_CLEAR_SPECIAL}},
+        {2, 8, 8, {}},
+        {3, 8, 8, {CONFIG_CLOCK, CONFIG_SHUFFLE}},
+        {4, 8, 10, {CONFIG_BUTTERFLY, CONFIG_SHUFFLE}},
+    };
+    for (const Case& c : cases) {
+        GameDefine::getInstance()->setTypeGame(c.mode);
+        GameDefine::getInstance()->setLevelGame(3);
+        auto* fresh = JewelGame::create();
+        ASSERT_TRUE(JewelModeSetup::build(*fresh)) << "mode " << c.mode;
+        EXPECT_EQ(fresh->getWidth(), c.width) << "mode " << c.mode;
+        EXPECT_EQ(fresh->getHeight(), c.height) << "mode " << c.mode;
+        for (int key : {CONFIG_BUTTERFLY, CONFIG_CLOCK, CONFIG_SCIENT, CONFIG_SHUFFLE,
+                        CONFIG_CLEAR_SPECIAL}) {
+            const bool on =
+                std::find(c.switchedOn.begin(), c.switchedOn.end(), key) != c.switchedOn.end();
+            EXPECT_EQ(fresh->getGameConfig(key), on ? 1 : 0) << "mode " << c.mode << " key " << key;
+        }
+    }
+    // The special mode is started: its first butterfly is on the bottom row.
+    int butterflies = 0;
+    GameDefine::getInstance()->setTypeGame(4);
+    auto* special = JewelGame::create();
+    JewelModeSetup::build(*special);
+    for (int x = 0; x < 8; ++x) {
+        butterflies += special->getItem(x, 0) && special->getItem(x, 0)->isButterfly() ? 1 : 0;
+    }
+    EXPECT_EQ(butterflies, 1);
 }
