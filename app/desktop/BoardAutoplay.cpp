@@ -31,7 +31,7 @@ BoardPreviewScene* shownGame() {
 
 void BoardAutoplay::addTo(ScriptRunner& runner) {
     auto autoplay = std::make_shared<BoardAutoplay>();
-    runner.addCommand("autoplay",
+    runner.addCommand("autoplay", {ScriptParam::count("moves")},
                       [autoplay](ScriptRunner::Step& step) { return autoplay->step(step); });
 }
 
@@ -45,13 +45,7 @@ void BoardAutoplay::_restart(int limit, float now) {
 
 ScriptRunner::Status BoardAutoplay::step(ScriptRunner::Step& step) {
     if (step.frame == 0) {
-        float limit = 0;
-        if (!ScriptRunner::numbers(step.args, 1, &limit) || limit < 0 ||
-            limit != static_cast<float>(static_cast<int>(limit))) {
-            step.error = "needs a whole number of moves";
-            return Status::Failed;
-        }
-        _restart(static_cast<int>(limit), step.elapsed);
+        _restart(step.count(0), step.elapsed);
     }
     BoardPreviewScene* game = shownGame();
     if (!game || !game->board()) {

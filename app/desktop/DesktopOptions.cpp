@@ -59,6 +59,11 @@ bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
             return false;
         }
     }
+    // Nothing would ever end such a run: no window to close, and frames as fast as they go.
+    if (headless && fixedStep && script.empty() && !help) {
+        error = "--headless --fixed-step needs a --script to play (it would run for ever)";
+        return false;
+    }
     return true;
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/Director.h"
@@ -34,24 +35,39 @@ ScriptRunner::ScriptRunner(Environment environment) : _env(std::move(environment
     addBuiltinCommands();
 }
 
-void ScriptRunner::addCommand(const std::string& name, Command command) {
-    _commands[name] = std::move(command);
+void ScriptRunner::addCommand(const std::string& name, std::vector<ScriptParam> params,
+                              Command command) {
+    _commands[name] = Entry{std::move(params), std::move(command)};
 }
 
 bool ScriptRunner::loadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read script " + path;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = "script " + escapedForTerminal(path) + " is a folder, not a file";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    loadText(text.str());
+    std::ifstream in(path, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (!in && !in.eof()) {
+        error = "cannot read script " + escapedForTerminal(path);
+        return false;
+    }
+    if (!loadText(text, error)) {
+        error = "script " + escapedForTerminal(path) + " has bad lines:\n" + error;
+        return false;
+    }
     return true;
 }
 
-void ScriptRunner::loadText(const std::string& text) {
+bool ScriptRunner::loadText(const std::string& text, std::string& error) {
     _lines.clear();
+    _current = 0;
+    _frame = 0;
+    _elapsed = 0;
+    _finished = false;
+    _exitCode = 0;
+    error.clear();
+    int bad = 0;
     std::istringstream in(text);
     std::string raw;
     for (int number = 1; std::getline(in, raw); ++number) {
@@ -65,13 +81,32 @@ void ScriptRunner::loadText(const std::string& text) {
         for (std::string word; words >> word;) {
             line.args.push_back(word);
         }
+        const std::string why = check(line);
+        if (!why.empty() && ++bad <= kMostReportedLines) {
+            error += "script line " + std::to_string(number) + ": " + why + "\n";
+        }
         _lines.push_back(std::move(line));
     }
-    _current = 0;
-    _frame = 0;
-    _elapsed = 0;
-    _finished = false;
-    _exitCode = 0;
+    if (bad > kMostReportedLines) {
+        error += "... and " + std::to_string(bad - kMostReportedLines) + " more bad lines\n";
+    }
+    if (bad > 0) {
+        error.pop_back();
+        _lines.clear();
+        _finished = true;
+        _exitCode = 1;
+        return false;
+    }
+    return true;
+}
+
+std::string ScriptRunner::check(const Line& line) const {
+    auto command = _commands.find(line.name);
+    if (command == _commands.end()) {
+        return "unknown command \"" + escapedForTerminal(line.name.substr(0, 40)) + "\"";
+    }
+    const std::string why = ScriptParam::checkAll(command->second.params, line.args);
+    return why.empty() ? "" : line.name + " " + why;
 }
 
 void ScriptRunner::tick(float dt) {
@@ -83,13 +118,8 @@ void ScriptRunner::tick(float dt) {
     }
     while (_current < _lines.size() && !_finished) {
         const Line& line = _lines[_current];
-        auto command = _commands.find(line.name);
-        if (command == _commands.end()) {
-            fail(line, "unknown command");
-            return;
-        }
         Step step{line.args, _frame, _elapsed, {}};
-        Status status = command->second(step);
+        Status status = _commands.at(line.name).run(step);
         if (status == Status::Failed) {
             fail(line, step.error);
             return;
@@ -117,85 +147,62 @@ void ScriptRunner::fail(const Line& line, const std::string& why) {
     _exitCode = 1;
 }
 
-bool ScriptRunner::numbers(const Args& args, std::size_t count, float* out) {
-    if (args.size() < count) {
-        return false;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        char* end = nullptr;
-        out[i] = std::strtof(args[i].c_str(), &end);
-        if (end == args[i].c_str() || *end != '\0') {
-            return false;
-        }
-    }
-    return true;
-}
-
 engine::Vec2 ScriptRunner::deviceToDesign(float x, float y) {
     float scale = engine::Director::getInstance()->getDesignResolutionSize().width / kDeviceWidth;
     return engine::Vec2(x * scale, y * scale);
 }
 
 void ScriptRunner::addBuiltinCommands() {
-    addCommand("wait", [](Step& step) {
-        float seconds = 0;
-        if (!numbers(step.args, 1, &seconds) || seconds < 0) {
-            return failWith(step, "needs a number of seconds");
-        }
-        return step.elapsed + kTimeSlack >= seconds ? Status::Done : Status::Running;
+    using P = ScriptParam;
+    addCommand("wait", {P::number("seconds")}, [](Step& step) {
+        return step.elapsed + kTimeSlack >= step.number(0) ? Status::Done : Status::Running;
     });
-    addCommand("tap", [](Step& step) {
-        float at[2];
-        if (!numbers(step.args, 2, at)) {
-            return failWith(step, "needs x and y");
-        }
-        engine::Vec2 point = deviceToDesign(at[0], at[1]);
+    addCommand("tap", {P::number("x"), P::number("y")}, [](Step& step) {
+        engine::Vec2 point = deviceToDesign(step.number(0), step.number(1));
         // Down on one frame and up on the next, as a quick finger.
         touch(step.frame == 0 ? engine::EventTouch::Code::Began : engine::EventTouch::Code::Ended,
               point);
         return step.frame == 0 ? Status::Running : Status::Done;
     });
-    addCommand("drag", [](Step& step) {
-        float v[5];
-        if (!numbers(step.args, 5, v) || v[4] < 0) {
-            return failWith(step, "needs x1 y1 x2 y2 seconds");
-        }
-        engine::Vec2 from = deviceToDesign(v[0], v[1]), to = deviceToDesign(v[2], v[3]);
-        if (step.frame == 0) {
-            touch(engine::EventTouch::Code::Began, from);
-            return Status::Running;
-        }
-        float t = v[4] > 0 ? std::min(1.0f, (step.elapsed + kTimeSlack) / v[4]) : 1.0f;
-        touch(engine::EventTouch::Code::Moved, from + (to - from) * t);
-        if (t < 1) {
-            return Status::Running;
-        }
-        touch(engine::EventTouch::Code::Ended, to);
-        return Status::Done;
-    });
-    addCommand("shot", [this](Step& step) {
-        if (step.args.empty()) {
-            return failWith(step, "needs a name");
-        }
-        std::string path = _env.screenshotDir + "/" + step.args[0] + ".png";
+    addCommand(
+        "drag",
+        {P::number("x1"), P::number("y1"), P::number("x2"), P::number("y2"), P::number("seconds")},
+        [](Step& step) {
+            engine::Vec2 from = deviceToDesign(step.number(0), step.number(1));
+            engine::Vec2 to = deviceToDesign(step.number(2), step.number(3));
+            const float seconds = step.number(4);
+            if (step.frame == 0) {
+                touch(engine::EventTouch::Code::Began, from);
+                return Status::Running;
+            }
+            float t = seconds > 0 ? std::min(1.0f, (step.elapsed + kTimeSlack) / seconds) : 1.0f;
+            touch(engine::EventTouch::Code::Moved, from + (to - from) * t);
+            if (t < 1) {
+                return Status::Running;
+            }
+            touch(engine::EventTouch::Code::Ended, to);
+            return Status::Done;
+        });
+    addCommand("shot", {P::word("name")}, [this](Step& step) {
+        std::string path = _env.screenshotDir + "/" + step.word(0) + ".png";
         if (!engine::Director::getInstance()->saveScreenshot(path)) {
             return failWith(step, "could not save " + path);
         }
         return Status::Done;
     });
-    addCommand("background", [this](Step&) {
+    addCommand("background", {}, [this](Step&) {
         if (_env.background) {
             _env.background();
         }
         return Status::Done;
     });
-    addCommand("foreground", [this](Step&) {
+    addCommand("foreground", {}, [this](Step&) {
         if (_env.foreground) {
             _env.foreground();
         }
         return Status::Done;
     });
-    addCommand("quit", [this](Step&) {
+    addCommand("quit", {}, [this](Step&) {
         _finished = true;
         return Status::Done;
     });

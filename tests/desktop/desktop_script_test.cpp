@@ -23,7 +23,7 @@ class ScriptTest : public tessaro::testing::OffscreenTest {
         env.foreground = [this] { events.push_back("foreground"); };
         env.report = [this](const std::string& line) { reports.push_back(line); };
         runner = std::make_unique<ScriptRunner>(env);
-        runner->addCommand("mark", [this](ScriptRunner::Step&) {
+        runner->addCommand("mark", {}, [this](ScriptRunner::Step&) {
             events.push_back("mark@" + std::to_string(director().getTotalFrames()));
             return ScriptRunner::Status::Done;
         });
@@ -48,7 +48,8 @@ class ScriptTest : public tessaro::testing::OffscreenTest {
 
     // Runs the script to its end (at most a minute of frames).
     void play(const std::string& script) {
-        runner->loadText(script);
+        std::string error;
+        ASSERT_TRUE(runner->loadText(script, error)) << error;
         for (int i = 0; i < 3600 && !runner->isFinished(); ++i) {
             frames(1);
         }
@@ -80,26 +81,94 @@ TEST_F(ScriptTest, TapAndDragTouchAtDeviceUnits) {
     EXPECT_EQ(events.size(), 3u + 6u + 1u);
 }
 
-TEST_F(ScriptTest, AFailedCommandNamesItselfAndItsLine) {
+// Every line is checked when the script loads, and every bad one is reported at once.
+TEST_F(ScriptTest, BadLinesAreAllReportedBeforeAnythingRuns) {
     struct Case {
         const char* script;
-        const char* report;
+        const char* error;
     } cases[] = {
-        {"# setup\nwait 0.1\ntap 12\n", "script line 3: tap failed: needs x and y"},
-        {"wait soon\n", "script line 1: wait failed: needs a number of seconds"},
-        {"\n\nexpect-scene 4\n", "script line 3: expect-scene failed: unknown command"},
-        {"drag 1 2 3 4\n", "script line 1: drag failed: needs x1 y1 x2 y2 seconds"},
+        {"# setup\nmark\ntap 12\nfly 3\n",
+         "script line 3: tap takes x y (1 word given)\nscript line 4: unknown command \"fly\""},
+        {"wait soon\n",
+         "script line 1: wait seconds must be a finite number, 0 or more, not "
+         "\"soon\""},
+        {"mark\nwait nan\nwait inf\nwait -1\nwait 1e39\n",
+         "script line 2: wait seconds must be a finite number, 0 or more, not \"nan\"\n"
+         "script line 3: wait seconds must be a finite number, 0 or more, not \"inf\"\n"
+         "script line 4: wait seconds must be a finite number, 0 or more, not \"-1\"\n"
+         "script line 5: wait seconds must be a finite number, 0 or more, not \"1e39\""},
+        {"tap 10 -4\n", "script line 1: tap y must be a finite number, 0 or more, not \"-4\""},
+        {"drag 1 2 3 4\n", "script line 1: drag takes x1 y1 x2 y2 seconds (4 words given)"},
+        {"quit now\n", "script line 1: quit takes no words"},
+        {"\x7f\x1b[2J\xff\n", "script line 1: unknown command \"\\x7f\\x1b[2J\\xff\""},
     };
     for (const auto& c : cases) {
-        reports.clear();
-        play(c.script);
-        EXPECT_EQ(runner->exitCode(), 1) << c.script;
-        EXPECT_EQ(reports, std::vector<std::string>{c.report}) << c.script;
+        events.clear();
+        std::string error;
+        EXPECT_FALSE(runner->loadText(c.script, error)) << c.script;
+        EXPECT_EQ(error, c.error) << c.script;
+        frames(3);
+        EXPECT_TRUE(events.empty()) << c.script;
+        EXPECT_TRUE(runner->isFinished());
+        EXPECT_EQ(runner->exitCode(), 1);
     }
 }
 
+TEST_F(ScriptTest, CommandsTheGameAddsAreCheckedByTheirDeclaredWords) {
+    using P = tessaro::desktop::ScriptParam;
+    const auto done = [](ScriptRunner::Step&) { return ScriptRunner::Status::Done; };
+    runner->addCommand("press", {P::word("picture"), P::count("nth").optional()}, done);
+    runner->addCommand("key", {P::oneOf("key", {"back"})}, done);
+    std::string error;
+    EXPECT_TRUE(
+        runner->loadText("press button/btn_play.png\npress item/a.png 3\nkey back\n", error))
+        << error;
+    EXPECT_FALSE(runner->loadText("press\npress a.png 2.5\npress a.png 1 2\nkey home\n", error));
+    EXPECT_EQ(error,
+              "script line 1: press takes picture [nth] (0 words given)\n"
+              "script line 2: press nth must be a whole number, 0 or more, not \"2.5\"\n"
+              "script line 3: press takes picture [nth] (3 words given)\n"
+              "script line 4: key key must be one of back, not \"home\"");
+}
+
+TEST_F(ScriptTest, AFileIsReadWholeAndAFolderOrBinaryIsRefused) {
+    std::string error;
+    EXPECT_FALSE(runner->loadFile(folder().string(), error));
+    EXPECT_EQ(error, "script " + folder().string() + " is a folder, not a file");
+    EXPECT_FALSE(runner->loadFile((folder() / "missing.txt").string(), error));
+    EXPECT_EQ(error.rfind("cannot read script", 0), 0u) << error;
+
+    // Many bad lines: the first few are listed, then how many more there were.
+    std::string noise;
+    for (int i = 0; i < 30; ++i) {
+        noise += std::string("\x01\x02 ", 3) + std::to_string(i) + "\n";
+    }
+    const auto binary = folder() / "binary.txt";
+    std::FILE* out = std::fopen(binary.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(noise.data(), 1, noise.size(), out);
+    std::fclose(out);
+    EXPECT_FALSE(runner->loadFile(binary.string(), error));
+    EXPECT_EQ(error.find('\x01'), std::string::npos);
+    EXPECT_NE(error.find("script line 1: unknown command \"\\x01\\x02\""), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("... and 10 more bad lines"), std::string::npos) << error;
+}
+
+// Failures that only a run can find name the command and its line.
+TEST_F(ScriptTest, AFailedCommandNamesItselfAndItsLine) {
+    runner->addCommand("refuse", {}, [](ScriptRunner::Step& step) {
+        step.error = "not today";
+        return ScriptRunner::Status::Failed;
+    });
+    play("# setup\nwait 0.1\nrefuse\nmark\n");
+    EXPECT_EQ(runner->exitCode(), 1);
+    EXPECT_EQ(reports, std::vector<std::string>{"script line 3: refuse failed: not today"});
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(ScriptTest, QuitEndsTheScriptAndLaterLinesNeverRun) {
-    play("background\nforeground\nquit\nnonsense\nmark\n");
+    play("background\nforeground\nquit\nmark\n");
     EXPECT_EQ(runner->exitCode(), 0);
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(events, (std::vector<std::string>{"background", "foreground"}));
@@ -107,14 +176,16 @@ TEST_F(ScriptTest, QuitEndsTheScriptAndLaterLinesNeverRun) {
 
 TEST_F(ScriptTest, GameCommandsJoinTheTableAndMayTakeFrames) {
     int asked = 0;
-    runner->addCommand("expect-scene", [&](ScriptRunner::Step& step) {
-        ++asked;
-        if (step.args.size() != 1 || step.args[0] != "4") {
-            step.error = "scene is 1";
-            return ScriptRunner::Status::Failed;
-        }
-        return step.frame < 2 ? ScriptRunner::Status::Running : ScriptRunner::Status::Done;
-    });
+    runner->addCommand("expect-scene", {tessaro::desktop::ScriptParam::count("scene")},
+                       [&](ScriptRunner::Step& step) {
+                           ++asked;
+                           if (step.count(0) != 4) {
+                               step.error = "scene is 1";
+                               return ScriptRunner::Status::Failed;
+                           }
+                           return step.frame < 2 ? ScriptRunner::Status::Running
+                                                 : ScriptRunner::Status::Done;
+                       });
     play("expect-scene 4\nexpect-scene 2\n");
     EXPECT_EQ(asked, 4);
     EXPECT_EQ(reports, std::vector<std::string>{"script line 2: expect-scene failed: scene is 1"});

@@ -56,14 +56,16 @@ TEST(Preview, AutoplayPlaysRealMovesAndTakesAShot) {
     EXPECT_EQ(start, std::vector<int>(scores.begin(), scores.begin() + 3));
 }
 
-TEST(Preview, AFailingScriptLineExitsOneWithOneLine) {
+TEST(Preview, ABadScriptExitsOneBeforeAnythingRuns) {
     struct Case {
         const char* script;
         const char* line;
     } cases[] = {
-        {"wait 0.1\nfly 3\nquit\n", "script line 2: fly failed: unknown command"},
-        {"autoplay some\n", "script line 1: autoplay failed: needs a whole number of moves"},
-        {"expect-scene 4\n", "script line 1: expect-scene failed: unknown command"},
+        {"wait 0.1\nfly 3\nshot early\nautoplay some\n",
+         "script line 2: unknown command \"fly\"\n"
+         "script line 4: autoplay moves must be a whole number, 0 or more, not \"some\""},
+        {"wait nan\n",
+         "script line 1: wait seconds must be a finite number, 0 or more, not \"nan\""},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -71,6 +73,26 @@ TEST(Preview, AFailingScriptLineExitsOneWithOneLine) {
         EXPECT_EQ(run.exitCode, 1) << c.script;
         EXPECT_NE(run.output.find(std::string(c.line) + "\n"), std::string::npos)
             << c.script << run.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + "early.png"));
+    }
+}
+
+// What a new user may try by mistake gets one clear line and a failing exit code.
+TEST(Preview, MistakenCommandLinesAreRefusedAtOnce) {
+    TempDir dir;
+    const std::string program = "'" KELM_TESSARO "' ";
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string says;
+    } cases[] = {
+        {"--headless --fixed-step", 2, "needs a --script"},
+        {"--headless --fixed-step --script '" + dir.path() + "'", 1, "is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = tessaro::testing::runCommand(program + c.arguments + " 2>&1");
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << run.output;
     }
 }
 
