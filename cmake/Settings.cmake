@@ -3,6 +3,7 @@
 set(TESSARO_ASSET_KEY "plume.k4r" CACHE STRING "Key of the asset and saved-value cipher")
 set(TESSARO_PROMO_HOST "" CACHE STRING "Promotion server as scheme://host[:port]; empty sends nothing")
 set(TESSARO_PROMO_KEY "pelino-quort" CACHE STRING "Access key of the promotion server")
+set(TESSARO_HOST_CLASS "kelm/tessaro/NativeCallback" CACHE STRING "The host app's class of static platform calls, fully qualified with slashes")
 set(TESSARO_DATA_DIR "" CACHE STRING "Writable directory; empty means the per-user directory")
 set(TESSARO_ASSETS "" CACHE STRING "Asset root holding Resources_origin/ and Resources_en/; empty means beside the program")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in
