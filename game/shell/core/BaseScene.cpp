@@ -1,0 +1,215 @@
+#include "game/shell/core/BaseScene.h"
+
+#include <utility>
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/LayerColor.h"
+#include "game/libs/WAudioControl.h"
+#include "game/libs/WDesign.h"
+#include "game/libs/WPoolManager.h"
+#include "game/shell/core/TopLayer.h"
+
+namespace {
+
+engine::EventDispatcher& dispatcher() {
+    return *engine::Director::getInstance()->getEventDispatcher();
+}
+
+}  // namespace
+
+std::array<BaseScene::ScreenEntry, kSceneTypeCount>& BaseScene::screens() {
+    static std::array<ScreenEntry, kSceneTypeCount> table;
+    return table;
+}
+
+engine::RefPtr<BaseScene>& BaseScene::instance() {
+    static engine::RefPtr<BaseScene> root;
+    return root;
+}
+
+void BaseScene::registerScreen(SceneType type, ScreenEntry entry) {
+    screens().at(static_cast<std::size_t>(type)) = std::move(entry);
+}
+
+BaseScene* BaseScene::getInstance() {
+    auto& root = instance();
+    if (!root) {
+        auto* scene = new BaseScene();
+        scene->autorelease();
+        root = scene;
+        scene->init();
+    }
+    return root.get();
+}
+
+bool BaseScene::hasInstance() {
+    return instance() != nullptr;
+}
+
+void BaseScene::destroyInstance() {
+    auto& root = instance();
+    if (root) {
+        root->stopAllActions();
+        root->_fade->stopAllActions();
+        if (root->_current) {
+            WPoolManager::getInstance()->cleanObject(root->_current, true, true);
+            root->_current = nullptr;
+        }
+        root->removeFromParent();
+        root.reset();
+        dispatcher().setEnabled(true);
+    }
+    TopLayer::destroyInstance();
+}
+
+BaseScene::BaseScene() : _designSize(WDesign::getDesignSize()) {}
+
+bool BaseScene::init() {
+    setTag(kTag);
+    _fade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
+    addChild(_fade, kFadeZOrder);
+
+    _content = engine::Node::create();
+    _content->setScale(WDesign::getScale());
+    addChild(_content, kContentZOrder);
+
+    TopLayer* host = TopLayer::getInstance();
+    host->removeFromParent();
+    addChild(host, kTopLayerZOrder);
+    host->setScale(WDesign::getScale());
+
+    registerKeyback();
+    attackChangeScene(SCENE_TYPE_SPLASH);
+    return true;
+}
+
+void BaseScene::onEnter() {
+    WScene::onEnter();
+}
+
+void BaseScene::onExit() {
+    WScene::onExit();
+}
+
+void BaseScene::update(float) {}
+
+const BaseScene::ScreenEntry* BaseScene::entryOf(int type) const {
+    if (type < 0 || type >= kSceneTypeCount) {
+        return nullptr;
+    }
+    const ScreenEntry& entry = screens()[static_cast<std::size_t>(type)];
+    return entry.create ? &entry : nullptr;
+}
+
+int BaseScene::getCurrentType() const {
+    return _current ? _current->getTag() : -1;
+}
+
+void BaseScene::changeScene(SceneType type) {
+    dispatcher().setEnabled(false);
+    _changing = true;
+    _fade->stopAllActions();
+    _fade->runAction(engine::Sequence::create({
+        engine::FadeTo::create(kFadeInSeconds, 255),
+        engine::DelayTime::create(kHoldSeconds),
+        engine::CallFunc::create([this, type] { attackChangeScene(type); }),
+        engine::FadeTo::create(kFadeOutSeconds, 0),
+        engine::CallFunc::create([this] {
+            _changing = false;
+            dispatcher().setEnabled(true);
+        }),
+    }));
+}
+
+void BaseScene::attackChangeScene(SceneType type) {
+    const ScreenEntry* entry = entryOf(type);
+    if (!entry) {
+        // A build without that screen keeps the one on show rather than showing nothing.
+        engine::log("BaseScene: no screen registered for type %d", static_cast<int>(type));
+        return;
+    }
+    if (_current) {
+        WScene* leaving = _current;
+        _current = nullptr;
+        leaving->unscheduleUpdate();
+        leaving->unscheduleAllCallbacks();
+        WPoolManager::getInstance()->cleanObject(leaving, true, true);
+    }
+    int zOrder = 1;
+    auto* audio = WAudioControl::getInstance();
+    switch (type) {
+        case SCENE_TYPE_SPLASH:
+            audio->stopAll();
+            zOrder = 999;
+            break;
+        case SCENE_TYPE_HOME:
+        case SCENE_TYPE_CHOOSE:
+        case SCENE_TYPE_SELECT_TARGET:
+            audio->playBackgroundMusic(kMainMusic, true, nullptr);
+            break;
+        case SCENE_TYPE_GAME:
+            break;
+    }
+    WScene* screen = entry->create();
+    if (!screen) {
+        engine::log("BaseScene: the screen of type %d could not be built", static_cast<int>(type));
+        return;
+    }
+    screen->setTag(type);
+    _content->addChild(screen, zOrder);
+    _current = screen;
+}
+
+void BaseScene::startEffect() {
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(kEntranceDelay),
+        engine::CallFunc::create([this] {
+            const ScreenEntry* home = entryOf(SCENE_TYPE_HOME);
+            if (_current && _current->getTag() == SCENE_TYPE_HOME && home && home->startEffect) {
+                home->startEffect(_current, kEntranceDelay);
+            }
+        }),
+    }));
+}
+
+void BaseScene::updateSpecialCount() {
+    const ScreenEntry* game = entryOf(SCENE_TYPE_GAME);
+    if (_current && _current->getTag() == SCENE_TYPE_GAME && game && game->updateSpecialCount) {
+        game->updateSpecialCount(_current);
+    }
+}
+
+void BaseScene::updateRewardCount() {
+    const int type = getCurrentType();
+    if (type != SCENE_TYPE_HOME && type != SCENE_TYPE_CHOOSE) {
+        return;
+    }
+    const ScreenEntry* entry = entryOf(type);
+    if (entry && entry->updateRewardCount) {
+        entry->updateRewardCount(_current);
+    }
+}
+
+void BaseScene::onKeyBack() {
+    // The fade switches input off, but a key sent straight to the scene must not cut a change
+    // short either.
+    if (_changing) {
+        return;
+    }
+    if (TopLayer::getInstance()->handleBack()) {
+        return;
+    }
+    if (_current) {
+        _current->onKeyBack();
+    }
+}
+
+void BaseScene::quitFromBack() {
+    if (_quitHandler) {
+        _quitHandler();
+    }
+}

@@ -1,0 +1,96 @@
+// BaseScene: the one root scene of the whole run. It holds the screen on show in a content node
+// scaled from device units to the design size, the dialog host above it, and a black fade layer
+// above both that covers every change of screen. Screens are swapped inside it; the engine's
+// scene is never replaced.
+//
+// The screens live in libraries above this one, so start-up registers how each is built (and
+// the few calls the root scene makes on it) before the first getInstance().
+//
+//     BaseScene::registerScreen(SCENE_TYPE_HOME, {.create = [] { return HomeScene::scene(); }});
+//     engine::Scene* stage = engine::Scene::create();
+//     stage->addChild(BaseScene::getInstance());   // shows the loading screen at once
+//     BaseScene::getInstance()->changeScene(SCENE_TYPE_CHOOSE);   // under the black fade
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Size.h"
+#include "game/libs/WScene.h"
+#include "game/shell/core/SceneType.h"
+
+namespace engine {
+class LayerColor;
+class Node;
+}  // namespace engine
+
+class BaseScene : public WScene {
+  public:
+    static constexpr int kTag = 999;
+    static constexpr int kContentZOrder = 0;
+    static constexpr int kTopLayerZOrder = 49;
+    static constexpr int kFadeZOrder = 51;
+    static constexpr float kFadeInSeconds = 0.4f;
+    static constexpr float kHoldSeconds = 0.1f;
+    static constexpr float kFadeOutSeconds = 0.5f;
+    static constexpr float kEntranceDelay = 0.5f;
+    static constexpr const char* kMainMusic = "music/snd_music_main.mp3";
+
+    // How a screen is built and what the root scene may ask of it; only `create` is needed.
+    struct ScreenEntry {
+        std::function<WScene*()> create = {};
+        std::function<void(WScene*, float delay)> startEffect = {};
+        std::function<void(WScene*)> updateRewardCount = {};
+        std::function<void(WScene*)> updateSpecialCount = {};
+    };
+
+    // Registered before the root scene is built; a later entry replaces the earlier one.
+    static void registerScreen(SceneType type, ScreenEntry entry);
+    static BaseScene* getInstance();
+    static bool hasInstance();
+    // Ends the run's root scene (tests start each case afresh); the registered screens stay.
+    static void destroyInstance();
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    // A covered switch: input off, fade to black, swap, fade back, input on.
+    void changeScene(SceneType type);
+    // The immediate swap.
+    void attackChangeScene(SceneType type);
+    void startEffect();
+    void updateSpecialCount();
+    void updateRewardCount();
+
+    // True from changeScene until the fade-out has ended.
+    bool isChanging() const { return _changing; }
+    WScene* getCurrentScreen() const { return _current; }
+    // The SceneType on show, or -1 before the first screen.
+    int getCurrentType() const;
+    engine::Node* getContentNode() const { return _content; }
+    engine::LayerColor* getFadeLayer() const { return _fade; }
+    const engine::Size& getDesignSize() const { return _designSize; }
+
+    // The back key: the open dialog first, else the screen on show (WScene::onKeyBack).
+    void onKeyBack() override;
+    // What leaving the game from its first screen means on this host (the desktop quits, the
+    // phone hands the key back to its host).
+    void setQuitHandler(std::function<void()> handler) { _quitHandler = std::move(handler); }
+    void quitFromBack();
+
+  private:
+    BaseScene();
+    static std::array<ScreenEntry, kSceneTypeCount>& screens();
+    static engine::RefPtr<BaseScene>& instance();
+    const ScreenEntry* entryOf(int type) const;
+
+    engine::Size _designSize;
+    engine::LayerColor* _fade = nullptr;  // children, owned by this node
+    engine::Node* _content = nullptr;
+    WScene* _current = nullptr;
+    bool _changing = false;
+    std::function<void()> _quitHandler;
+};
