@@ -269,6 +269,29 @@ std::vector<std::string> StoreDatabase::keys() {
     return keys;
 }
 
+void StoreDatabase::beginBatch() {
+    if (_batchDepth++ == 0 && _db != nullptr) {
+        const int code = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) {
+            log("UserDefault: cannot group writes: %s", sqlite3_errstr(code));
+        }
+    }
+}
+
+void StoreDatabase::endBatch() {
+    assert(_batchDepth > 0 && "every batch that ends has begun");
+    // A store replaced while the batch ran saves each write on its own: nothing to commit.
+    if (--_batchDepth > 0 || _db == nullptr || sqlite3_get_autocommit(_db) != 0) {
+        return;
+    }
+    const int code = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) {
+        log("UserDefault: cannot save a group of writes: %s", sqlite3_errstr(code));
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        _recoverIfDamaged(code);
+    }
+}
+
 StoreDatabase::OpenResult StoreDatabase::_openFile(const std::string& file, std::string& problem) {
     if (file != kInMemory && !looksLikeDatabase(file)) {
         problem = "not a database";

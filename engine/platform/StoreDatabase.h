@@ -40,6 +40,10 @@ class StoreDatabase {
     bool write(const std::string& key, const StoredValue& value);
     bool remove(const std::string& key);
     std::vector<std::string> keys();
+    // The writes between the outermost begin and its end share one durable transaction: they
+    // reach the disk together when endBatch returns, and a crash before it keeps none of them.
+    void beginBatch();
+    void endBatch();
     const std::string& path() const { return _path; }
 
   private:
@@ -60,6 +64,7 @@ class StoreDatabase {
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _listKeys = nullptr;
+    int _batchDepth = 0;
 };
 
 }  // namespace engine

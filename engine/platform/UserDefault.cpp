@@ -104,6 +104,14 @@ void UserDefault::setDataForKey(const std::string& key, const Data& value) {
     _database->write(key, {StoredType::Blob, value});
 }
 
+UserDefault::Batch::Batch(UserDefault& store) : _store(store) {
+    _store._database->beginBatch();
+}
+
+UserDefault::Batch::~Batch() {
+    _store._database->endBatch();
+}
+
 bool UserDefault::hasKey(const std::string& key) {
     return _database->read(key).has_value();
 }

@@ -44,6 +44,20 @@ class UserDefault {
     Data getDataForKey(const std::string& key, const Data& defaultValue = {});
     void setDataForKey(const std::string& key, const Data& value);
 
+    // Groups the writes made while it lives into one durable transaction, for writes that
+    // belong together (the reports at the end of a game): all of them are on disk when it
+    // ends, and a crash before that keeps none of them. Reads inside see the writes.
+    class Batch {
+      public:
+        explicit Batch(UserDefault& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        UserDefault& _store;
+    };
+
     bool hasKey(const std::string& key);
     void deleteValueForKey(const std::string& key);
     std::vector<std::string> allKeys();  // sorted

@@ -98,6 +98,41 @@ TEST_F(UserDefaultTest, ASetSurvivesAKillRightAfterIt) {
     EXPECT_EQ(store->getStringForKey("name"), "kept");
 }
 
+// Writes grouped in a batch reach the disk together: a kill inside the batch keeps none of
+// them and leaves what was saved before it; a kill after it keeps them all.
+TEST_F(UserDefaultTest, ABatchIsSavedWholeOrNotAtAll) {
+    for (const bool killInside : {true, false}) {
+        std::filesystem::remove(dbPath);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto store = UserDefault::open(dbPath);
+            store->setIntegerForKey("before", 1);
+            {
+                UserDefault::Batch batch(*store);
+                store->setIntegerForKey("first", 2);
+                store->setStringForKey("second", "two");
+                if (store->getIntegerForKey("first") != 2) {
+                    _exit(3);  // reads inside the batch see its writes
+                }
+                if (killInside) {
+                    kill(getpid(), SIGKILL);
+                }
+            }
+            kill(getpid(), SIGKILL);
+            _exit(0);  // not reached
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << killInside;
+
+        auto store = UserDefault::open(dbPath);
+        EXPECT_EQ(store->getIntegerForKey("before"), 1) << killInside;
+        EXPECT_EQ(store->hasKey("first"), !killInside);
+        EXPECT_EQ(store->getStringForKey("second"), killInside ? "" : "two");
+    }
+}
+
 // Each kind is written once; only the getter of the same kind may see it.
 TEST_F(UserDefaultTest, AValueOfAnotherTypeReadsAsTheDefault) {
     struct Kind {
