@@ -177,23 +177,32 @@ void JewelGame::createMatrix(int width, int height) {
             _addFloorTile(x, y);
         }
     }
-    _placeFilledItems(getRandomMatrix());
-    _redrawUntilAMoveExists([] {});
+    _fillUntilAMoveExists();
 }
 
-void JewelGame::_redrawUntilAMoveExists(const std::function<void()>& afterPlacing) {
-    constexpr int kRedraws = 20;
-    for (int attempt = 0; attempt < kRedraws && findSwaps().empty(); ++attempt) {
-        for (int y = 0; y < _height; ++y) {
-            for (int x = 0; x < _width; ++x) {
-                if (JewelItem* item = _matrixItem.get(x, y)) {
-                    _matrixItem.erase(x, y);
-                    __cleanObject(item);
-                }
+void JewelGame::_fillStartingPieces() {
+    for (int y = 0; y < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            if (JewelItem* item = _matrixItem.get(x, y)) {
+                _matrixItem.erase(x, y);
+                __cleanObject(item);
             }
+            // Ice and locks hold a piece from the start: only holes and stones take none. The
+            // marks of the last fill's frozen pieces must not keep this one from their cells.
+            const bool noPiece =
+                _matrixDrop.get(x, y) != 0 || _matrixBreakValue.get(x, y) == OVERLAY_STONE;
+            _matrixBlock.set(x, y, noPiece ? 1 : 0);
         }
-        _placeFilledItems(getRandomMatrix());
-        afterPlacing();
+    }
+    _placeFilledItems(getRandomMatrix());
+    _applyOverlaysToPieces();
+}
+
+void JewelGame::_fillUntilAMoveExists() {
+    constexpr int kFills = 21;
+    _fillStartingPieces();
+    for (int fill = 1; fill < kFills && findSwaps().empty(); ++fill) {
+        _fillStartingPieces();
     }
     if (findSwaps().empty()) {
         engine::log("board: no fill of this %d x %d board has a possible move", _width, _height);
@@ -242,9 +251,7 @@ void JewelGame::createWithMap(const std::string& path) {
             _matrixBreak.set(x, y, overlay);
         }
     }
-    _placeFilledItems(getRandomMatrix());
-    _applyOverlaysToPieces();
-    _redrawUntilAMoveExists([this] { _applyOverlaysToPieces(); });
+    _fillUntilAMoveExists();
 }
 
 void JewelGame::_applyOverlaysToPieces() {

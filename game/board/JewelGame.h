@@ -189,9 +189,12 @@ class JewelGame : public engine::Node {
     void _placeFilledItems(const JewelSnapshot& filled);
     // Ice and locks hold the pieces placed on their cells.
     void _applyOverlaysToPieces();
+    // A new starting fill: every cell but holes and stones gets a piece, and ice and locks
+    // then freeze theirs.
+    void _fillStartingPieces();
     // A fresh fill with no possible move would leave the player nothing to do before the first
     // move (the shuffle only runs after one): draw the fill again, a bounded number of times.
-    void _redrawUntilAMoveExists(const std::function<void()>& afterPlacing);
+    void _fillUntilAMoveExists();
     JewelItem* _newItem(const Jewel_Main_Struct& cell);
     // A new piece above the board that falls into `cell`.
     void _dropNewItem(int x, int y, float startHeight);

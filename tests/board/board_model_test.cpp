@@ -218,3 +218,43 @@ TEST_F(BoardTest, EachModeSetsUpItsOwnSwitchesAndSize) {
     }
     EXPECT_EQ(butterflies, 1);
 }
+
+namespace {
+// Cells that are neither a hole nor a stone and hold no piece.
+std::vector<std::pair<int, int>> emptyCells(const JewelGame& board) {
+    std::vector<std::pair<int, int>> empty;
+    for (int x = 0; x < board.getWidth(); ++x) {
+        for (int y = 0; y < board.getHeight(); ++y) {
+            const bool takesPiece = board.getBackground(x, y) &&
+                                    !(board.getBreak(x, y) && board.getBreak(x, y)->getValue() ==
+                                                                  OVERLAY_STONE);
+            if (takesPiece && !board.getItem(x, y)) {
+                empty.emplace_back(x, y);
+            }
+        }
+    }
+    return empty;
+}
+}  // namespace
+
+// The fill that makes sure of a first move draws again; ice and locks must not keep it from
+// giving their cells a piece.
+TEST_F(BoardTest, IceAndLockCellsHoldAPieceOnEveryStart) {
+    const std::string rowOfLocksAndDoubleIce =
+        "// MAP-BREAK\n0|0|0|0|0|0|0|0|\n0|0|0|0|0|0|0|0|\n5|5|5|5|5|5|5|5|\n4|4|4|4|4|4|4|4|\n";
+    for (int seed = 1; seed <= 150; ++seed) {
+        engine::setRandomSeed(static_cast<std::uint64_t>(seed));
+        build(mapText(8, 4, {}, "item_1:1\nitem_2:1\nitem_3:1\nitem_4:1\n" +
+                                    rowOfLocksAndDoubleIce),
+              1);
+        ASSERT_TRUE(emptyCells(*board).empty()) << "seed " << seed;
+        ASSERT_EQ(board->getItem(3, 0)->getLifeNumber(), 2) << "seed " << seed;
+        board->removeFromParent();
+    }
+    // Nothing on this board can ever move, so every fill is drawn again.
+    build(mapText(3, 3, {}, "// MAP-BREAK\n3|5|4|\n5|3|5|\n4|5|3|\n"), 1);
+    EXPECT_TRUE(emptyCells(*board).empty());
+    EXPECT_EQ(board->getItem(0, 0)->getLifeNumber(), 2);
+    EXPECT_EQ(board->getItem(1, 1)->getLifeNumber(), 1);
+    EXPECT_EQ(board->getBlock(1, 0), 1) << "a locked piece stays put";
+}
