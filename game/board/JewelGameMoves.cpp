@@ -70,18 +70,22 @@ void JewelGame::_searchMoves(
             }
         }
     }
+    // A colour special fires with any neighbour its swap takes: both pieces within the
+    // player's reach, neither frozen nor a scient.
+    const auto firesWith = [this](const Jewel_Main_Struct& cell) {
+        return _matrixItem.get(cell.x, cell.y) && _matrixDrop.get(cell.x, cell.y) == 0 &&
+               _isCanTouch(cell) && _isCanSwapSpecial(cell);
+    };
     for (int x = 0; x < _width; ++x) {
         for (int y = 0; y < _height; ++y) {
             const JewelItem* item = _matrixItem.get(x, y);
-            if (!item || item->getDestroyType() != DESTROY_COLOR) {
+            if (!item || item->getDestroyType() != DESTROY_COLOR || !firesWith(grid.get(x, y))) {
                 continue;
             }
             for (const auto& d : kDirections) {
-                const int nx = x + d[0];
-                const int ny = y + d[1];
-                if (_matrixItem.get(nx, ny) && _isCheckCanMove(grid.get(x, y), grid.get(nx, ny)) &&
-                    _matrixDrop.get(nx, ny) == 0 && !_matrixBreak.get(nx, ny)) {
-                    found(JewelSwap{grid.get(x, y), grid.get(nx, ny)}, {grid.get(x, y)});
+                const Jewel_Main_Struct neighbour = grid.get(x + d[0], y + d[1]);
+                if (_isCheckCanMove(grid.get(x, y), neighbour) && firesWith(neighbour)) {
+                    found(JewelSwap{grid.get(x, y), neighbour}, {grid.get(x, y)});
                     break;
                 }
             }

@@ -127,3 +127,34 @@ TEST_F(BoardTest, NothingToShuffleEndsTheGame) {
     EXPECT_EQ(log.count("callbackEnableShuffle"), 0);
     EXPECT_EQ(log.count("callbackEndGameNormal"), 1);
 }
+
+// The search lists a colour special's swap only when the swap rule takes it: a move the swap
+// refuses would leave the board waiting with nothing to play and no shuffle.
+TEST_F(BoardTest, AColourSpecialCountsAsAMoveOnlyWhereItsSwapFires) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        std::string breaks;
+        bool isMove;
+    } cases[] = {
+        {"its only free neighbour is a scient", {"8 s 1", "2 3 4", "5 6 7"},
+         "// MAP-BREAK\n0|0|0|\n1|0|0|\n0|0|0|\n", false},
+        {"it stands on ice", {"8 1 2", "3 4 5", "6 7 1"}, "// MAP-BREAK\n3|0|0|\n0|0|0|\n0|0|0|\n",
+         false},
+        {"a plain neighbour", {"8 1 2", "3 4 5", "6 7 1"}, "", true},
+    };
+    for (const Case& c : cases) {
+        if (board) {
+            board->removeFromParent();
+        }
+        log.clear();
+        build(mapText(3, 3, c.rows, c.breaks), 3);
+        const std::vector<JewelSwap> swaps = board->findSwaps();
+        EXPECT_EQ(swaps.empty(), !c.isMove) << c.what;
+        EXPECT_EQ(board->_findListItemsCanSwap().empty(), !c.isMove) << c.what;
+        // Whatever the search says, the drag agrees: it fires or it is refused.
+        dragCells(0, 2, 1, 2);
+        settle();
+        EXPECT_EQ(rows() != c.rows, c.isMove) << c.what;
+    }
+}
