@@ -139,6 +139,18 @@ void JewelGame::_clearLayers() {
     }
 }
 
+bool JewelGame::_takeSize(int width, int height) {
+    const bool fits = width <= kMaxWidth && height <= kMaxHeight;
+    if (!fits) {
+        engine::log("board: a %d x %d board is larger than the largest, %d x %d; none is built",
+                    width, height, kMaxWidth, kMaxHeight);
+    }
+    _width = fits ? std::max(0, width) : 0;
+    _height = fits ? std::max(0, height) : 0;
+    _resetGrids();
+    return fits;
+}
+
 void JewelGame::_addFloorTile(int x, int y) {
     auto* tile = JewelBackground::create();
     _layerBackground->addChild(tile);
@@ -168,10 +180,10 @@ void JewelGame::_placeFilledItems(const JewelSnapshot& filled) {
 
 void JewelGame::createMatrix(int width, int height) {
     readConfigMore(MapReader::getInstance()->readerMapFile("config/config.txt"), 0);
-    _width = width;
-    _height = height;
     _clearLayers();
-    _resetGrids();
+    if (!_takeSize(width, height)) {
+        return;
+    }
     for (int y = 0; y < _height; ++y) {
         for (int x = 0; x < _width; ++x) {
             _addFloorTile(x, y);
@@ -212,12 +224,12 @@ void JewelGame::_fillUntilAMoveExists() {
 void JewelGame::createWithMap(const std::string& path) {
     _mapConfig = MapReader::getInstance()->readerMapFile(path);
     readConfigMore(_mapConfig, 1);
-    _width = std::max(0, _mapConfig.getSetting("width"));
-    _height = std::max(0, _mapConfig.getSetting("height"));
-    _resetGrids();
+    _clearLayers();
+    if (!_takeSize(_mapConfig.getSetting("width"), _mapConfig.getSetting("height"))) {
+        return;
+    }
     copyGrid(_mapConfig._mapDrop, _matrixDrop);
     copyGrid(_mapConfig._mapBreak, _matrixBreakValue);
-    _clearLayers();
     if (_mapConfig.getSetting("drop_enable") != 0) {
         createDropArrow();
         setGameConfig(CONFIG_SCIENT, 1);

@@ -48,6 +48,14 @@ class JewelGame : public engine::Node {
     // More than this many draws for one cell and the fill accepts the line it has: with fewer
     // than three colours a line-free fill may not exist.
     static constexpr int kMaxFillDraws = 32;
+    // Steps with lines in one move before the move ends with the lines left standing: a board
+    // of one or two colours refills into new lines for ever. Boards of three colours or more
+    // settle long before.
+    static constexpr int kMaxCascadeSteps = 20;
+    // The largest board: the screen holds no wider one, and the rules' tie order is fixed only
+    // for the crosses that fit it.
+    static constexpr int kMaxWidth = 8;
+    static constexpr int kMaxHeight = 10;
 
     static JewelGame* create();
     bool init() override;
@@ -96,6 +104,8 @@ class JewelGame : public engine::Node {
     // --- construction ---
     void setGameConfig(int key, int value);
     int getGameConfig(int key) const;
+    // A board larger than kMaxWidth x kMaxHeight is refused with one log line: it gets no
+    // cells, holds nothing and reports nothing.
     void createMatrix(int width, int height);
     void createWithMap(const std::string& path);
     void startGame();
@@ -184,6 +194,9 @@ class JewelGame : public engine::Node {
     // Rules that only read the board.
     JewelMatcher _matcher() const { return JewelMatcher(_width, _height); }
     void _resetGrids();
+    // Takes the size of a new board and empties its grids; a board beyond the largest is
+    // refused with a log line and left without cells (false).
+    bool _takeSize(int width, int height);
     void _clearLayers();
     void _addFloorTile(int x, int y);
     void _placeFilledItems(const JewelSnapshot& filled);
@@ -251,6 +264,7 @@ class JewelGame : public engine::Node {
     JewelGrid<int> _matrixBlock;
     JewelGrid<int> _matrixBreakValue;
     int _fellSound = 1;
+    int _cascadeSteps = 0;  // steps with lines since the player's move
     std::map<std::string, int> _score;
     std::deque<int> _refillTypes;
     engine::Node* _layerBackground = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
 #include "game/board/GameDefine.h"
 #include "game/board/JewelArt.h"
 #include "game/board/JewelBackground.h"
@@ -45,6 +46,7 @@ JewelTargets JewelGame::_getListItemsByDestroyType(Jewel_Main_Struct special, in
 
 void JewelGame::_startMove() {
     _fellSound = 1;
+    _cascadeSteps = 0;
     _gameConfigArmed[CONFIG_BUTTERFLY] = 1;
     _gameConfigArmed[CONFIG_CLOCK] = 1;
     _score["SCORE_NOW"] = getScore("SCORE_ORIGIN");
@@ -112,6 +114,15 @@ void JewelGame::_swapTwoPos(Jewel_Main_Struct a, Jewel_Main_Struct b) {
 void JewelGame::_destroyAndMergeItemInMatrix() {
     _resetMapCheck();
     JewelGroups groups = _matcher().findGroups(getStructMatrix(), _matrixCheck);
+    if (!groups.empty() && ++_cascadeSteps > kMaxCascadeSteps) {
+        // With fewer than three colours every refill lines up again: the move ends here and
+        // the lines left wait for the next one.
+        if (_cascadeSteps == kMaxCascadeSteps + 1) {
+            engine::log("board: a move still makes lines after %d steps; it ends there",
+                        kMaxCascadeSteps);
+        }
+        groups.clear();
+    }
     _progressSpecialItem({}, std::move(groups));
 }
 
@@ -602,6 +613,9 @@ void JewelGame::__callbackQuest(const int& kind, engine::Node* thing, const floa
 void JewelGame::_enableTouch(bool on) {
     _canTouch = on;
     if (on) {
+        // What the player or the scene starts next gets its own steps; the end-of-game
+        // clearance never gives input back, so its rounds share one count and end.
+        _cascadeSteps = 0;
         _startAllowUserTouch();
     }
     _call(callbackActionGameType, on ? 1 : 2);

@@ -122,3 +122,19 @@ TEST_F(BoardTest, CommandsWhileInputIsOff) {
     EXPECT_EQ(board->sendAction(ACTION_END_SPECIAL), 1);
     EXPECT_TRUE(board->getEndGamed());
 }
+
+// One colour refills into new lines for ever; the move must still end and give input back.
+TEST_F(BoardTest, AOneColourBoardStillEndsEveryMove) {
+    engine::LogCapture capture;
+    build(mapText(4, 4, {}, "item_1:1\n"));
+    for (int move = 1; move <= 2; ++move) {
+        dragCells(1, 1, 2, 1);
+        float waited = 0;
+        for (; waited < 60 && !board->getCanTouch(); waited += 0.1f) {
+            advance(0.1f);
+        }
+        ASSERT_TRUE(board->getCanTouch()) << "move " << move << " never settled";
+        EXPECT_EQ(log.count("callbackAddMoved"), move);
+    }
+    EXPECT_TRUE(capture.contains("still makes lines after"));
+}

@@ -258,3 +258,29 @@ TEST_F(BoardTest, IceAndLockCellsHoldAPieceOnEveryStart) {
     EXPECT_EQ(board->getItem(1, 1)->getLifeNumber(), 1);
     EXPECT_EQ(board->getBlock(1, 0), 1) << "a locked piece stays put";
 }
+
+TEST_F(BoardTest, ABoardBeyondEightByTenIsRefusedWithOneLine) {
+    struct Case {
+        int width, height;
+        bool built;
+    } cases[] = {{8, 10, true}, {9, 8, false}, {8, 11, false}, {100000, 100000, false}};
+    for (const Case& c : cases) {
+        engine::LogCapture capture;
+        putAsset("map/big.txt", mapText(c.width, c.height, {}));
+        auto* fromMap = JewelGame::create();
+        fromMap->createWithMap("map/big.txt");
+        fromMap->startGame();
+        auto* random = JewelGame::create();
+        random->createMatrix(c.width, c.height);
+        for (const JewelGame* made : {fromMap, random}) {
+            EXPECT_EQ(made->getWidth(), c.built ? c.width : 0) << c.width << " x " << c.height;
+            EXPECT_EQ(made->getHeight(), c.built ? c.height : 0) << c.width << " x " << c.height;
+            EXPECT_EQ(made->getLayerItem()->getChildrenCount(),
+                      c.built ? static_cast<std::size_t>(c.width * c.height) : 0u);
+        }
+        const std::string line = "board: a " + std::to_string(c.width) + " x " +
+                                 std::to_string(c.height) +
+                                 " board is larger than the largest, 8 x 10; none is built";
+        EXPECT_EQ(capture.count(line), c.built ? 0 : 2) << c.width << " x " << c.height;
+    }
+}
