@@ -225,9 +225,9 @@ std::vector<std::pair<int, int>> emptyCells(const JewelGame& board) {
     std::vector<std::pair<int, int>> empty;
     for (int x = 0; x < board.getWidth(); ++x) {
         for (int y = 0; y < board.getHeight(); ++y) {
-            const bool takesPiece = board.getBackground(x, y) &&
-                                    !(board.getBreak(x, y) && board.getBreak(x, y)->getValue() ==
-                                                                  OVERLAY_STONE);
+            const bool takesPiece =
+                board.getBackground(x, y) &&
+                !(board.getBreak(x, y) && board.getBreak(x, y)->getValue() == OVERLAY_STONE);
             if (takesPiece && !board.getItem(x, y)) {
                 empty.emplace_back(x, y);
             }
@@ -244,9 +244,9 @@ TEST_F(BoardTest, IceAndLockCellsHoldAPieceOnEveryStart) {
         "// MAP-BREAK\n0|0|0|0|0|0|0|0|\n0|0|0|0|0|0|0|0|\n5|5|5|5|5|5|5|5|\n4|4|4|4|4|4|4|4|\n";
     for (int seed = 1; seed <= 150; ++seed) {
         engine::setRandomSeed(static_cast<std::uint64_t>(seed));
-        build(mapText(8, 4, {}, "item_1:1\nitem_2:1\nitem_3:1\nitem_4:1\n" +
-                                    rowOfLocksAndDoubleIce),
-              1);
+        build(
+            mapText(8, 4, {}, "item_1:1\nitem_2:1\nitem_3:1\nitem_4:1\n" + rowOfLocksAndDoubleIce),
+            1);
         ASSERT_TRUE(emptyCells(*board).empty()) << "seed " << seed;
         ASSERT_EQ(board->getItem(3, 0)->getLifeNumber(), 2) << "seed " << seed;
         board->removeFromParent();

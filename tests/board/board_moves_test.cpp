@@ -137,9 +137,13 @@ TEST_F(BoardTest, AColourSpecialCountsAsAMoveOnlyWhereItsSwapFires) {
         std::string breaks;
         bool isMove;
     } cases[] = {
-        {"its only free neighbour is a scient", {"8 s 1", "2 3 4", "5 6 7"},
-         "// MAP-BREAK\n0|0|0|\n1|0|0|\n0|0|0|\n", false},
-        {"it stands on ice", {"8 1 2", "3 4 5", "6 7 1"}, "// MAP-BREAK\n3|0|0|\n0|0|0|\n0|0|0|\n",
+        {"its only free neighbour is a scient",
+         {"8 s 1", "2 3 4", "5 6 7"},
+         "// MAP-BREAK\n0|0|0|\n1|0|0|\n0|0|0|\n",
+         false},
+        {"it stands on ice",
+         {"8 1 2", "3 4 5", "6 7 1"},
+         "// MAP-BREAK\n3|0|0|\n0|0|0|\n0|0|0|\n",
          false},
         {"a plain neighbour", {"8 1 2", "3 4 5", "6 7 1"}, "", true},
     };

@@ -1,6 +1,7 @@
 // The board's commands of tessaro-tool, run as a maker runs them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -46,15 +47,37 @@ TEST(SimCommand, PlaysTheMovesAndPrintsEveryCallbackThenTheBoard) {
               "{\"board\":[\"1 2 3\",\"2 3 6\",\"6 6 5\"]}\n");
 }
 
-TEST(SimCommand, RefusesBadUse) {
+TEST(SimCommand, RefusesBadUseWithOneLine) {
     TempDir dir;
     const std::string layout = dir.put("layout.txt", kLayout);
     for (const std::string& arguments :
          {std::string("sim"), "sim " + layout + " --mode 5", "sim " + layout + " --move 0,1",
-          "sim " + layout + " --move 0,0:3,0", "sim " + layout + " --refill 1,9"}) {
-        EXPECT_EQ(tool(arguments).exitCode, 2) << arguments;
+          "sim " + layout + " --move 0,0:3,0", "sim " + layout + " --refill 1,9",
+          // Cells that are not neighbours: diagonal, two apart, the same cell.
+          "sim " + layout + " --move 0,0:1,1", "sim " + layout + " --move 0,0:2,0",
+          "sim " + layout + " --move 1,1:1,1"}) {
+        const auto run = tessaro::testing::runCommand(std::string(TESSARO_TOOL) + " " + arguments +
+                                                      " 2>&1 >/dev/null");
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
     }
     EXPECT_EQ(tool("sim " + dir.path() + "missing.txt").exitCode, 1);
+    const std::string big = dir.put("big.txt", "// MAP-MODE\nwidth:9\nheight:9\n");
+    EXPECT_EQ(tool("sim " + big).exitCode, 1);
+}
+
+TEST(LevelCommand, ReportsBoardsTooLargeAndTooFewColours) {
+    TempDir dir;
+    const std::string play = "turn_play:20\nstar_2:3\nstar_3:6\n";
+    const std::string wide = dir.put(
+        "wide.txt", "// MAP-MODE\nwidth:100000\nheight:100000\n" + play + "item_1:1\nitem_2:1\n");
+    const std::string tall = dir.put("tall.txt", "// MAP-MODE\nwidth:8\nheight:11\n" + play);
+    const ToolRun run = tool("level " + wide + " " + tall);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, wide + ": the board is 100000 x 100000, the largest is 8 x 10\n" + wide +
+                           ": only 2 colours allowed (item_1, item_2); a board needs three or "
+                           "more\n" +
+                           tall + ": the board is 8 x 11, the largest is 8 x 10\n");
 }
 
 TEST(LevelCommand, ReportsEachMistakeOnItsOwnLine) {

@@ -60,7 +60,14 @@ class LevelCheck {
             report("\"star_3\" (" + std::to_string(map.getSetting("star_3")) +
                    ") is lower than \"star_2\" (" + std::to_string(map.getSetting("star_2")) + ")");
         }
-        if (width > 0 && height > 0) {
+        const bool fits = width <= JewelGame::kMaxWidth && height <= JewelGame::kMaxHeight;
+        if (!fits) {
+            report("the board is " + std::to_string(width) + " x " + std::to_string(height) +
+                   ", the largest is " + std::to_string(JewelGame::kMaxWidth) + " x " +
+                   std::to_string(JewelGame::kMaxHeight));
+        }
+        checkColours(map);
+        if (width > 0 && height > 0 && fits) {
             checkMoves(path, text);
         }
     }
@@ -114,6 +121,22 @@ class LevelCheck {
             }
         }
         finishSection();
+    }
+
+    // No key means all seven; one or two colours refill into new lines on every move.
+    void checkColours(const MapConfig& map) {
+        std::string allowed;
+        int colours = 0;
+        for (int colour = 1; colour <= 7; ++colour) {
+            const std::string key = "item_" + std::to_string(colour);
+            if (map.getSetting(key) != 0) {
+                allowed += (colours++ == 0 ? "" : ", ") + key;
+            }
+        }
+        if (colours > 0 && colours < 3) {
+            report("only " + std::to_string(colours) + (colours == 1 ? " colour" : " colours") +
+                   " allowed (" + allowed + "); a board needs three or more");
+        }
     }
 
     void checkQuests(const MapConfig& map) {

@@ -105,6 +105,13 @@ std::optional<SimOptions> parse(const Arguments& arguments) {
                              arguments[i].c_str());
                 return std::nullopt;
             }
+            // A move between cells that are not neighbours would only select a piece, and the
+            // next move would then swap the wrong pair.
+            if (std::abs(move->x1 - move->x2) + std::abs(move->y1 - move->y2) != 1) {
+                std::fprintf(stderr, "sim: --move %s joins cells that are not neighbours\n",
+                             arguments[i].c_str());
+                return std::nullopt;
+            }
             options.moves.push_back(*move);
         } else if (word == "--refill") {
             const auto colours = numbers(arguments[++i], ',');
@@ -173,6 +180,11 @@ int simulate(const SimOptions& options) {
     JewelGame* board = JewelLayout::buildBoard(layout, options.mode);
     if (!board) {
         std::fprintf(stderr, "sim: cannot read %s\n", options.layout.c_str());
+        return kFinding;
+    }
+    if (board->getWidth() == 0 || board->getHeight() == 0) {
+        std::fprintf(stderr, "sim: %s makes no board (its size is missing or too large)\n",
+                     options.layout.c_str());
         return kFinding;
     }
     board->setScale(480.0f / 800.0f);
