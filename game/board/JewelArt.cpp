@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animate.h"
+#include "engine/scene/ParticleSystem.h"
 #include "game/libs/WLabel.h"
 #include "game/libs/WPoolManager.h"
 #include "game/libs/WSprite.h"
@@ -29,6 +30,14 @@ engine::Node* JewelArt::label(const std::string& text, const std::string& font, 
     WLabel* label = WLabel::createWithTTF(text, font, size);
     label->setColor(colour);
     return label;
+}
+
+engine::Node* JewelArt::addTrail(engine::Node* carrier, const std::string& particleFile) {
+    auto* trail = engine::ParticleSystem::create(particleFile);
+    trail->setPositionType(engine::ParticleSystem::PositionType::Free);
+    trail->setPosition(carrier->getAnchorPointInPoints());
+    carrier->addChild(trail, -1);
+    return trail;
 }
 
 void JewelArt::recycle(engine::Node* node) {

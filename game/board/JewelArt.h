@@ -25,6 +25,9 @@ class JewelArt {
                                           float perFrame);
     static engine::Node* label(const std::string& text, const std::string& font, float size,
                                const engine::Color3B& colour);
+    // Hangs a particle trail (a particle file) at `carrier`'s anchor: its particles stay where
+    // they were let go, so a moving carrier leaves them behind. It goes when the carrier does.
+    static engine::Node* addTrail(engine::Node* carrier, const std::string& particleFile);
     // Gives a node and every pooled node inside it back to the pool and takes it off the stage.
     static void recycle(engine::Node* node);
 };

@@ -1,5 +1,5 @@
-// The board's construction, its commands, its geometry and its touch handling. The cascade,
-// the specials and the move search live in the JewelGame*.cpp files beside this one.
+// The board's construction, its commands and its geometry. The cascade, the specials, the move
+// search and the touch handling live in the JewelGame*.cpp files beside this one.
 #include "game/board/JewelGame.h"
 
 #include <cmath>
@@ -10,7 +10,6 @@
 #include "engine/base/Random.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
-#include "engine/core/Touch.h"
 #include "game/board/GameDefine.h"
 #include "game/board/JewelArt.h"
 #include "game/board/JewelBackground.h"
@@ -37,10 +36,14 @@ bool JewelGame::init() {
     if (!Node::init()) {
         return false;
     }
-    for (engine::Node** layer :
-         {&_layerBackground, &_layerItem, &_layerBreak, &_layerEffect, &_layerTop}) {
-        *layer = engine::Node::create();
-        addChild(*layer);
+    _layerBackground = engine::Node::create();
+    _layerItem = engine::ClippingRectangleNode::create();
+    _layerBreak = engine::Node::create();
+    _layerEffect = engine::Node::create();
+    _layerTop = engine::Node::create();
+    for (engine::Node* layer : std::initializer_list<engine::Node*>{
+             _layerBackground, _layerItem, _layerBreak, _layerEffect, _layerTop}) {
+        addChild(layer);
     }
     _listener = engine::EventListenerTouchOneByOne::create();
     _listener->setSwallowTouches(true);
@@ -51,6 +54,9 @@ bool JewelGame::init() {
         onTouchMoved(touch, event);
     };
     _listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchEnded(touch, event);
+    };
+    _listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
         onTouchEnded(touch, event);
     };
     eventDispatcher().addEventListenerWithSceneGraphPriority(_listener, this);
@@ -127,11 +133,15 @@ void JewelGame::_resetGrids() {
     _matrixDrop.reset(_width, _height);
     _matrixBlock.reset(_width, _height);
     _matrixBreakValue.reset(_width, _height);
+    const float width = static_cast<float>(_width) * jewel::kCellSize;
+    const float height = static_cast<float>(_height) * jewel::kCellSize;
+    _layerItem->setClippingRegion(engine::Rect(-width / 2, -height / 2, width, height));
 }
 
 void JewelGame::_clearLayers() {
     stopAllActions();
-    for (engine::Node* layer : {_layerBackground, _layerTop, _layerEffect, _layerItem}) {
+    for (engine::Node* layer : std::initializer_list<engine::Node*>{_layerBackground, _layerTop,
+                                                                    _layerEffect, _layerItem}) {
         const std::vector<engine::Node*> children = layer->getChildren();
         for (engine::Node* child : children) {
             __cleanObject(child);
@@ -499,63 +509,6 @@ bool JewelGame::_isCheckCanMove(Jewel_Main_Struct a, Jewel_Main_Struct b) const 
     const int dy = std::abs(a.y - b.y);
     return dx + dy == 1;
 }
-
-JewelItem* JewelGame::_getItemsFromPosition(const engine::Vec2& position) const {
-    const float halfWidth = static_cast<float>(_width) * kHalfCell;
-    const float halfHeight = static_cast<float>(_height) * kHalfCell;
-    if (position.x < -halfWidth || position.x > halfWidth || position.y < -halfHeight ||
-        position.y > halfHeight) {
-        return nullptr;
-    }
-    const auto x = static_cast<int>(position.x / jewel::kCellSize + static_cast<float>(_width) / 2);
-    const auto y =
-        static_cast<int>(position.y / jewel::kCellSize + static_cast<float>(_height) / 2);
-    return _matrixItem.get(x, y);
-}
-
-bool JewelGame::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
-    if (!_canTouch) {
-        return false;
-    }
-    JewelItem* item = _getItemsFromPosition(convertToNodeSpace(touch->getLocation()));
-    if (!item || !_isCanTouch(item->getInformation())) {
-        return false;
-    }
-    if (item->getProperties(PROPERTY_SELECT)) {
-        _selectStruct.clear();
-        item->setProperties(PROPERTY_SELECT, false);
-        return true;
-    }
-    if (JewelItem* selected = _matrixItem.get(_selectStruct.x, _selectStruct.y)) {
-        selected->setProperties(PROPERTY_SELECT, false);
-        if (_isCheckCanMove(_selectStruct, item->getInformation())) {
-            _swapTwoItem(_selectStruct, item->getInformation(), true);
-            _enableTouch(false);
-            _selectStruct.clear();
-            return true;
-        }
-    }
-    _selectStruct = item->getInformation();
-    item->setProperties(PROPERTY_SELECT, true);
-    return true;
-}
-
-void JewelGame::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
-    // A finger still down when input went off must not start a second move over the cascade.
-    if (!_canTouch) {
-        return;
-    }
-    JewelItem* item = _getItemsFromPosition(convertToNodeSpace(touch->getLocation()));
-    if (!item || !_isCanTouch(item->getInformation()) ||
-        !_isCheckCanMove(_selectStruct, item->getInformation())) {
-        return;
-    }
-    _swapTwoItem(_selectStruct, item->getInformation(), true);
-    _enableTouch(false);
-    _selectStruct.clear();
-}
-
-void JewelGame::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
 
 void JewelGame::__cleanObject(engine::Node* node) {
     JewelArt::recycle(node);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
+#include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/Node.h"
 #include "game/board/JewelMatcher.h"
 #include "game/board/JewelTypes.h"
@@ -243,6 +244,14 @@ class JewelGame : public engine::Node {
         }
     }
 
+    // The one finger the board follows: others are ignored while it is down.
+    struct HeldTouch {
+        int id = -1;
+        engine::Vec2 start;             // where it came down, in the board's space
+        bool releaseDeselects = false;  // it came down on the selected piece
+    };
+    bool _isDrag(const engine::Vec2& position) const;
+
     int _width = 0;
     int _height = 0;
     bool _endGamed = false;
@@ -258,6 +267,7 @@ class JewelGame : public engine::Node {
     std::map<int, int> _gameConfigCount;
     std::map<int, int> _gameConfigArmed;
     Jewel_Main_Struct _selectStruct;
+    HeldTouch _heldTouch;
     MapConfig _mapConfig;
     std::vector<int> _listType;
     JewelGrid<int> _matrixDrop;
@@ -268,7 +278,8 @@ class JewelGame : public engine::Node {
     std::map<std::string, int> _score;
     std::deque<int> _refillTypes;
     engine::Node* _layerBackground = nullptr;
-    engine::Node* _layerItem = nullptr;
+    // Clipped to the board's area: new pieces fall in from behind the top rim.
+    engine::ClippingRectangleNode* _layerItem = nullptr;
     engine::Node* _layerBreak = nullptr;
     engine::Node* _layerEffect = nullptr;
     engine::Node* _layerTop = nullptr;

@@ -283,7 +283,9 @@ void JewelGame::_fillItemInMatrix() {
     for (int x = 0; x < _width; ++x) {
         const int gap = gaps[static_cast<std::size_t>(x)];
         for (int k = gap - 1; k >= 0; --k) {
-            _dropNewItem(x, _height - k - 1, top + static_cast<float>(gap - k - 1));
+            // One cell apart, in the column's order: the new pieces fall in as a column.
+            _dropNewItem(x, _height - k - 1,
+                         top + static_cast<float>(gap - k - 1) * jewel::kCellSize);
             created = true;
         }
     }

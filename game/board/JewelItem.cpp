@@ -46,6 +46,27 @@ const PieceLook& lookOf(int type) {
 
 constexpr float kHalfCell = jewel::kCellSize / 2;
 
+// A thin halo of petals in the butterfly's own colour (the flame texture carries it), drawn
+// normally rather than added up, so it never washes the butterfly out to white.
+engine::ParticleConfig butterflyHalo(const std::string& fire) {
+    engine::ParticleConfig halo = engine::ParticleConfig::flower();
+    halo.textureFileName = fire;
+    halo.maxParticles = 28;
+    halo.life = 1.4f;
+    halo.lifeVariance = 0.3f;
+    halo.speed = 52;
+    halo.speedVariance = 8;
+    halo.startSize = 14;
+    halo.startSizeVariance = 4;
+    halo.finishSize = 6;
+    halo.startColor = engine::Color4F(1, 1, 1, 0.8f);
+    halo.startColorVariance = engine::Color4F(0, 0, 0, 0.1f);
+    halo.finishColor = engine::Color4F(1, 1, 1, 0);
+    halo.emissionRate = static_cast<float>(halo.maxParticles) / halo.life;
+    halo.blend = engine::BlendMode::Normal;
+    return halo;
+}
+
 engine::Sequence* after(float delay, engine::FiniteTimeAction* action) {
     return engine::Sequence::create({engine::DelayTime::create(delay), action});
 }
@@ -106,12 +127,14 @@ void JewelItem::_startIdle() {
     const float period = static_cast<float>(engine::lookRandom(50, 100)) / 10;
     const std::string still = lookOf(type).still;
     engine::Node* picture = _picture;
-    _picture->runAction(engine::RepeatForever::create(engine::Sequence::create({
-        engine::DelayTime::create(phase),
-        JewelArt::frames(lookOf(type).idle, 0, lookOf(type).lastIdleFrame, 0.1f),
-        engine::CallFunc::create([picture, still] { JewelArt::setFrame(picture, still); }),
-        engine::DelayTime::create(period - phase),
-    })));
+    _picture->runTaggedAction(
+        kTagIdle,
+        engine::RepeatForever::create(engine::Sequence::create({
+            engine::DelayTime::create(phase),
+            JewelArt::frames(lookOf(type).idle, 0, lookOf(type).lastIdleFrame, 0.1f),
+            engine::CallFunc::create([picture, still] { JewelArt::setFrame(picture, still); }),
+            engine::DelayTime::create(period - phase),
+        })));
 }
 
 bool JewelItem::getProperties(int property) const {
@@ -168,6 +191,8 @@ void JewelItem::setProperties(int property, bool on) {
 void JewelItem::_takeCell(const Jewel_Main_Struct& cell) {
     _information.x = cell.x;
     _information.y = cell.y;
+    // Any new movement replaces a fall still waiting for its slide.
+    _pendingFall.reset();
 }
 
 void JewelItem::swapTo(const Jewel_Main_Struct& cell, const engine::Vec2& position,
@@ -187,28 +212,40 @@ void JewelItem::moveTo(const Jewel_Main_Struct& cell, const engine::Vec2& positi
 void JewelItem::dropTo(const Jewel_Main_Struct& cell, const engine::Vec2& position,
                        float duration) {
     _takeCell(cell);
-    // A piece still sliding sideways finishes the slide before it falls.
-    const float wait = _navigating ? duration : 0;
-    _navigating = false;
-    runTaggedAction(
-        kTagMove,
-        after(wait, engine::EaseBounceOut::create(engine::MoveTo::create(duration, position))));
+    if (_navigating) {
+        // A piece still sliding sideways finishes the slide before it falls: the slide's own
+        // end starts the fall, so the slide is seen whole.
+        _pendingFall = Fall{position, duration};
+        return;
+    }
+    _fall(position, duration);
+}
+
+void JewelItem::_fall(const engine::Vec2& position, float duration) {
+    _pendingFall.reset();
+    runTaggedAction(kTagMove,
+                    engine::EaseBounceOut::create(engine::MoveTo::create(duration, position)));
     _body->runTaggedAction(
         kTagSquash,
-        after(wait,
-              engine::Sequence::create(
-                  {engine::EaseBackIn::create(engine::ScaleTo::create(0.8f * duration, 0.8f, 1.4f)),
-                   engine::ScaleTo::create(0.2f * duration, 1.0f, 1.0f)})));
+        engine::Sequence::create(
+            {engine::EaseBackIn::create(engine::ScaleTo::create(0.8f * duration, 0.8f, 1.4f)),
+             engine::ScaleTo::create(0.2f * duration, 1.0f, 1.0f)}));
 }
 
 void JewelItem::navigationTo(const Jewel_Main_Struct& cell, const engine::Vec2& position,
                              float duration) {
     _takeCell(cell);
     _navigating = true;
+    _pendingFall.reset();
     runTaggedAction(kTagMove,
                     engine::Sequence::create(
                         {engine::EaseBackOut::create(engine::MoveTo::create(duration, position)),
-                         engine::CallFunc::create([this] { _navigating = false; })}));
+                         engine::CallFunc::create([this] {
+                             _navigating = false;
+                             if (_pendingFall) {
+                                 _fall(_pendingFall->position, _pendingFall->duration);
+                             }
+                         })}));
 }
 
 void JewelItem::flyTo(const Jewel_Main_Struct& cell, const engine::Vec2& position, float delay,
@@ -302,6 +339,8 @@ void JewelItem::removeSpecial(float delay) {
 void JewelItem::setUpToBoomber(float delay) {
     _boomber = true;
     runTaggedAction(kTagKind, after(delay, engine::CallFunc::create([this] {
+                                        // The pot's blink would put the pot back over the bomb.
+                                        _picture->stopActionByTag(kTagIdle);
                                         _showPicture(lookOf(_information.type).bomb);
                                     })));
 }
@@ -373,9 +412,10 @@ void JewelItem::_showButterfly() {
     _picture->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::FadeTo::create(0.4f, 150), engine::FadeTo::create(0.4f, 255)})));
     if (!_butterflyParticles) {
-        _butterflyParticles = engine::ParticleSystem::createFlower(look.fire);
+        _butterflyParticles = engine::ParticleSystem::createWithConfig(butterflyHalo(look.fire));
         _butterflyParticles->setPosition(0, kHalfCell);
-        _body->addChild(_butterflyParticles, 6);
+        // Behind the butterfly: its colour decides its matches and must read at a glance.
+        _body->addChild(_butterflyParticles, -1);
     }
     _body->setScale(2);
     _body->runAction(engine::Sequence::create(

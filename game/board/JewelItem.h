@@ -9,6 +9,8 @@
 //     piece->dropTo(cell, board->_getPositionByStruct(cell), 0.2f);
 #pragma once
 
+#include <optional>
+
 #include "engine/base/Vec2.h"
 #include "engine/scene/Node.h"
 #include "game/board/JewelTypes.h"
@@ -22,6 +24,8 @@ class JewelItem : public engine::Node {
     static constexpr int kTagSquash = 4;
     static constexpr int kTagDestroy = 5;
     static constexpr int kTagIce = 6;
+    // The still picture's idle blink, on the picture itself.
+    static constexpr int kTagIdle = 7;
 
     static JewelItem* create();
     bool init() override;
@@ -72,9 +76,16 @@ class JewelItem : public engine::Node {
     void setLife(int lifeType, int lives, float delay);
 
     engine::Node* getBody() const { return _body; }
+    engine::Node* getPicture() const { return _picture; }
 
   private:
+    struct Fall {
+        engine::Vec2 position;
+        float duration = 0;
+    };
+
     void _takeCell(const Jewel_Main_Struct& cell);
+    void _fall(const engine::Vec2& position, float duration);
     void _showPicture(const std::string& frame);
     void _startIdle();
     void _showSpecialMarker();
@@ -106,4 +117,6 @@ class JewelItem : public engine::Node {
     bool _clock = false;
     bool _scient = false;
     bool _navigating = false;
+    // A fall asked for during a slide, started when the slide ends.
+    std::optional<Fall> _pendingFall;
 };

@@ -67,3 +67,52 @@ TEST_F(BoardTest, TouchesAreDeclinedWhileInputIsOffAndOnCoveredCells) {
     tapCell(0, 0);
     EXPECT_FALSE(board->getItem(0, 0)->getProperties(PROPERTY_SELECT));
 }
+
+TEST_F(BoardTest, AWobbleNearACellsEdgeIsATapNotADrag) {
+    build(mapText(4, 3, kNoLines));
+    const engine::Vec2 nearEdge = cellPoint(0, 1) + engine::Vec2(40, 0);
+    struct Case {
+        float travel;  // to the right, in device units, onto the neighbour
+        bool swaps;
+    };
+    for (const Case c : {Case{10, false}, Case{22, false}, Case{24, true}}) {
+        touchDown(nearEdge);
+        frames(1);
+        touchMove(nearEdge + engine::Vec2(c.travel, 0));
+        frames(1);
+        touchUp(nearEdge + engine::Vec2(c.travel, 0));
+        frames(1);
+        EXPECT_EQ(!board->getCanTouch(), c.swaps) << c.travel;
+        if (!c.swaps) {
+            EXPECT_TRUE(board->getItem(0, 1)->getProperties(PROPERTY_SELECT)) << c.travel;
+            tapCell(0, 1);  // lets it go again
+        }
+    }
+}
+
+TEST_F(BoardTest, ADragFromThePieceLeftSelectedByAFailedDragSwapsIt) {
+    build(mapText(4, 3, kNoLines));
+    JewelItem* piece = board->getItem(0, 1);
+    touchDown(cellPoint(0, 1));
+    touchMove(cellPoint(2, 1));  // over two cells: nothing
+    touchUp(cellPoint(2, 1));
+    ASSERT_TRUE(piece->getProperties(PROPERTY_SELECT));
+    dragCells(0, 1, 1, 1);
+    EXPECT_FALSE(board->getCanTouch());
+    EXPECT_EQ(board->getItem(1, 1), piece);
+}
+
+TEST_F(BoardTest, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
+    build(mapText(4, 3, kNoLines));
+    JewelItem* piece = board->getItem(0, 1);
+    touchDown(cellPoint(0, 1), 0);
+    frames(1);
+    touchDown(cellPoint(2, 1), 1);
+    frames(1);
+    EXPECT_FALSE(board->getItem(2, 1)->getProperties(PROPERTY_SELECT));
+    touchMove(cellPoint(1, 1), 0);
+    EXPECT_EQ(board->getItem(1, 1), piece) << "the first finger's piece moved";
+    touchUp(cellPoint(1, 1), 0);
+    touchUp(cellPoint(2, 1), 1);
+    frames(1);
+}
