@@ -14,12 +14,6 @@
 #include "engine/render/WindowRenderer.h"
 
 namespace tessaro::desktop {
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-}  // namespace
-
 DesktopShell::DesktopShell(DesktopOptions options) : _options(std::move(options)) {
     // Settings given on the command line win over the environment, as the environment wins
     // over the compiled-in defaults.
@@ -120,26 +114,18 @@ int DesktopShell::run(engine::Application& application) {
 
 void DesktopShell::loop() {
     auto* director = engine::Director::getInstance();
-    const auto frame = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(engine::Director::kFrameStep));
-    auto deadline = Clock::now();
     while (!_quit && !(!_options.script.empty() && _script->isFinished())) {
         if (_options.fixedStep) {
             director->advance(engine::Director::kFrameStep);
             continue;
         }
         director->mainLoop();
-        auto now = Clock::now();
-        // An event that woke us early was handled by that frame; the next deadline stays put.
-        // After a stall we count from now rather than rushing to catch up.
-        if (now >= deadline) {
-            deadline = now - deadline > frame ? now + frame : deadline + frame;
-        }
-        // Nothing to do until the next frame (or an event, whichever comes first): a frame
-        // that drew nothing, or one the display's vsync did not hold, must not spin.
-        auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+        // Nothing happens between steps: sleep until the next one is due. Events wait for it
+        // too (the game reads input only in a step), so an early wake would only spin.
+        auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+            std::chrono::duration<double>(director->secondsToNextStep()));
         if (wait.count() > 0) {
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait.count()));
+            SDL_Delay(static_cast<Uint32>(wait.count()));
         }
     }
 }

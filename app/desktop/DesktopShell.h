@@ -1,7 +1,7 @@
 // DesktopShell: the desktop stand-in for the phone's host. It opens the window (or the
 // offscreen surface with --headless), pumps SDL's events into the engine, runs the input
-// script, and drives the Director's frames: in real time, waiting for events instead of
-// spinning while nothing is drawn, or at fixed steps as fast as they run.
+// script, and drives the Director's fixed 1/60 s steps: paced by real time (sleeping between
+// steps, drawing once per shown frame), or back to back as fast as they run (--fixed-step).
 //
 //     DesktopShell shell(options);
 //     BoardPreviewApplication app([&] { shell.requestQuit(); });

@@ -15,8 +15,8 @@
 namespace engine {
 namespace {
 
-// Real frames after a stall (a debugger, a slow disk) are capped so that the game does not
-// jump ahead by seconds at once.
+// Real time after a stall (a debugger, a slow disk) is capped so that the game does not jump
+// ahead by seconds at once: at most six steps run back to back.
 constexpr float kLongestFrame = 0.1f;
 
 }  // namespace
@@ -71,14 +71,29 @@ void Director::switchToNextScene() {
 
 void Director::mainLoop() {
     auto now = std::chrono::steady_clock::now();
-    float dt = kFrameStep;
+    // The very first call runs one step at once: the first picture should not wait for a tick.
+    double elapsed = kFrameStep;
     if (_haveLastTick) {
-        dt = std::chrono::duration<float>(now - _lastTick).count();
-        dt = std::clamp(dt, 0.0f, kLongestFrame);
+        elapsed = std::chrono::duration<double>(now - _lastTick).count();
     }
     _lastTick = now;
     _haveLastTick = true;
-    runFrame(dt);
+    stepRealTime(elapsed);
+}
+
+int Director::stepRealTime(double seconds) {
+    _realCarry += std::clamp(seconds, 0.0, static_cast<double>(kLongestFrame));
+    auto due = static_cast<int>(std::floor(_realCarry * 60.0 + 1e-4));
+    _realCarry = std::max(0.0, _realCarry - due / 60.0);
+    // Only the last step's picture is ever seen, so only it is drawn.
+    for (int i = 0; i < due; ++i) {
+        runFrame(i + 1 == due);
+    }
+    return due;
+}
+
+double Director::secondsToNextStep() const {
+    return std::max(0.0, kFrameStep - _realCarry);
 }
 
 void Director::advance(float seconds) {
@@ -87,22 +102,21 @@ void Director::advance(float seconds) {
     auto count = static_cast<long long>(std::floor(frames + 1e-4));
     _advanceCarry = std::max(0.0, (frames - static_cast<double>(count)) / 60.0);
     for (long long i = 0; i < count; ++i) {
-        runFrame(kFrameStep);
+        runFrame(true);
     }
 }
 
-void Director::runFrame(float dt) {
-    _deltaTime = dt;
+void Director::runFrame(bool draw) {
     _scheduler->runFunctionsToBePerformed();
     if (_inputPump) {
         _inputPump();
     }
     if (_animating) {
-        _scheduler->update(dt);
+        _scheduler->update(kFrameStep);
         if (_nextScene) {
             switchToNextScene();
         }
-        if (!_drawsOnlyForScreenshots) {
+        if (draw && !_drawsOnlyForScreenshots) {
             drawScene();
         }
         ++_totalFrames;
@@ -228,6 +242,7 @@ void Director::reset() {
     _totalFrames = 0;
     _drawnFrames = 0;
     _advanceCarry = 0;
+    _realCarry = 0;
     _animating = true;
     _haveLastTick = false;
     _dirty = true;

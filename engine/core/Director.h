@@ -2,9 +2,10 @@
 //
 // One frame: the tasks other threads handed over, input, scheduler updates (actions first),
 // a scene change if one is pending, drawing (only when something visible changed), then the
-// autorelease pool is drained. mainLoop() runs one frame in real time; advance(seconds) runs
-// exactly the frames a real run would at a fixed 1/60 s step, without waiting, so tests and
-// the --fixed-step program see the same game for the same inputs and seed.
+// autorelease pool is drained. The game always steps by a fixed 1/60 s: mainLoop() runs the
+// steps the real time since its last call makes due (an accumulator) and draws once after them,
+// and advance(seconds) runs exactly those steps without waiting, so a window, a test and the
+// --fixed-step program play the same game for the same inputs and seed.
 //
 //     auto* director = engine::Director::getInstance();
 //     director->setDesignResolutionSize(480, 853, engine::ResolutionPolicy::ShowAll);
@@ -49,10 +50,17 @@ class Director {
     Scene* getRunningScene() const { return _runningScene.get(); }
 
     // --- frames ---
+    // The steps real time made due since the last call, then one drawing.
     void mainLoop();
+    // The same for a given stretch of real time (mainLoop() measures it); the part of a step
+    // left over waits for the next call. Returns the steps run.
+    int stepRealTime(double seconds);
+    // Real time until stepRealTime() has a step to run.
+    double secondsToNextStep() const;
     void advance(float seconds);
     unsigned long long getTotalFrames() const { return _totalFrames; }
-    float getDeltaTime() const { return _deltaTime; }
+    // Every step is one fixed frame long.
+    float getDeltaTime() const { return kFrameStep; }
     // Background: no updates and no drawing until startAnimation(); handed-over tasks still run.
     void stopAnimation();
     void startAnimation();
@@ -93,7 +101,7 @@ class Director {
 
   private:
     Director();
-    void runFrame(float dt);
+    void runFrame(bool draw);
     void switchToNextScene();
     void drawScene();
     void updateViewport();
@@ -108,8 +116,8 @@ class Director {
 
     unsigned long long _totalFrames = 0;
     unsigned long long _drawnFrames = 0;
-    float _deltaTime = kFrameStep;
     double _advanceCarry = 0;
+    double _realCarry = 0;
     bool _animating = true;
     bool _dirty = true;
     bool _drawsOnlyForScreenshots = false;

@@ -99,6 +99,42 @@ TEST_F(DirectorTest, DrawsOnlyChangedFramesAndOnDemandOnlyForScreenshots) {
     EXPECT_EQ(drawn, 8);
 }
 
+TEST_F(DirectorTest, RealTimeRunsFixedStepsAndDrawsOncePerShownFrame) {
+    int drawn = 0;
+    director().setRenderer(std::make_unique<CountingRenderer>(&drawn));
+    frames(1);
+    drawn = 0;
+    engine::Node* node = engine::Node::create();
+    scene()->addChild(node);
+    node->runAction(engine::MoveBy::create(2, Vec2(120, 0)));  // one point a step
+    std::vector<float> stepLengths;
+    director().getScheduler()->scheduleUpdate([&](float dt) { stepLengths.push_back(dt); }, node, 0,
+                                              false);
+    // Real frames as a busy desktop shows them: quick ones, slow ones, a stall (capped at 0.1 s).
+    struct Stretch {
+        double seconds;
+        int steps;
+    };
+    const Stretch stretches[] = {{0.004, 0}, {0.004, 0}, {0.010, 1}, {0.034, 2}, {0.016, 1},
+                                 {0.001, 0}, {0.050, 3}, {0.750, 6}, {0.0167, 1}};
+    int calls = 0, total = 0;
+    for (const Stretch& stretch : stretches) {
+        int ran = director().stepRealTime(stretch.seconds);
+        EXPECT_EQ(ran, stretch.steps) << "after " << stretch.seconds << " s";
+        calls += ran > 0 ? 1 : 0;
+        total += ran;
+    }
+    ASSERT_EQ(static_cast<int>(stepLengths.size()), total);
+    for (float dt : stepLengths) {
+        EXPECT_EQ(dt, engine::Director::kFrameStep);
+    }
+    EXPECT_NEAR(node->getPositionX(), static_cast<float>(total), 1e-3f);
+    EXPECT_EQ(drawn, calls);  // several steps in one real frame draw once
+    EXPECT_GT(director().secondsToNextStep(), 0.0);
+    EXPECT_LE(director().secondsToNextStep(), engine::Director::kFrameStep);
+    director().getScheduler()->unscheduleUpdate(node);
+}
+
 TEST_F(DirectorTest, ReplacedScenesLeaveTheStageAtTheEndOfTheFrame) {
     engine::RefPtr<engine::Scene> first(scene());
     auto* second = engine::Scene::create();
