@@ -6,7 +6,7 @@ namespace tessaro::desktop {
 
 const char* DesktopOptions::usage() {
     return "usage: kelm-tessaro [--headless] [--fixed-step] [--seed N] [--script FILE]\n"
-           "                    [--screenshot-dir DIR] [--assets DIR] [--data DIR]";
+           "                    [--screenshot-dir DIR] [--assets DIR] [--data DIR] [--offline]";
 }
 
 bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
@@ -25,6 +25,8 @@ bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
             headless = true;
         } else if (option == "--fixed-step") {
             fixedStep = true;
+        } else if (option == "--offline") {
+            offline = true;
         } else if (option == "--help" || option == "-h") {
             help = true;
         } else if (option == "--seed") {

@@ -13,6 +13,7 @@ namespace tessaro::desktop {
 struct DesktopOptions {
     bool headless = false;   // offscreen drawing, no window
     bool fixedStep = false;  // frames of 1/60 s as fast as they run
+    bool offline = false;    // the stand-in host reports no network
     bool help = false;
     std::optional<unsigned> seed;
     std::string script;

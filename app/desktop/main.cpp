@@ -3,6 +3,7 @@
 
 #include "app/desktop/BoardAutoplay.h"
 #include "app/desktop/BoardPreviewApplication.h"
+#include "app/desktop/DesktopHost.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopShell.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n", DesktopOptions::usage());
         return 0;
     }
+    DesktopHost::install(options.offline);
     DesktopShell shell(options);
     BoardAutoplay::addTo(shell.scriptRunner());
     BoardPreviewApplication application([&shell] { shell.requestQuit(); });

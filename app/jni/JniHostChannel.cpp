@@ -48,8 +48,7 @@ JNIEnv* JniHostChannel::environment() const {
     }
     // The game's main thread is the host's GL thread on a phone, already attached; a thread
     // that is not gets attached once and stays so.
-    return _vm->AttachCurrentThread(&env, nullptr) == JNI_OK ? static_cast<JNIEnv*>(env)
-                                                              : nullptr;
+    return _vm->AttachCurrentThread(&env, nullptr) == JNI_OK ? static_cast<JNIEnv*>(env) : nullptr;
 }
 
 jclass JniHostChannel::findClass(JNIEnv* env, const std::string& className) const {
@@ -102,7 +101,8 @@ std::string JniHostChannel::callMethod(JNIEnv* env, jclass target, jmethodID met
     }
     std::string answer;
     if (call.returnsText()) {
-        auto result = static_cast<jstring>(env->CallStaticObjectMethodA(target, method, values.data()));
+        auto result =
+            static_cast<jstring>(env->CallStaticObjectMethodA(target, method, values.data()));
         if (!env->ExceptionCheck()) {
             answer = JniText::fromJava(env, result);
         }

@@ -12,8 +12,8 @@ namespace {
 
 // Runs on whatever thread the host answers on: it only copies the texts and hands them to the
 // main thread.
-void JNICALL callbackRequestClient(JNIEnv* env, jclass, jint code, jstring a, jstring b,
-                                   jstring c, jstring d, jstring e) {
+void JNICALL callbackRequestClient(JNIEnv* env, jclass, jint code, jstring a, jstring b, jstring c,
+                                   jstring d, jstring e) {
     engine::log("callbackRequest c++");
     if (env == nullptr) {
         return;

@@ -28,3 +28,12 @@ std::string videoCode(int type) {
 std::string videoName(int type) {
     return isVideoType(type) ? kVideos[static_cast<std::size_t>(type)].name : "";
 }
+
+int videoTypeOfCode(const std::string& code) {
+    for (std::size_t i = 0; i < kVideos.size(); ++i) {
+        if (code == kVideos[i].code) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}

@@ -17,6 +17,8 @@ enum VideoType : std::int32_t {
 bool isVideoType(int value);
 // The code the host knows the kind by ("2", "1", "3"); "" outside the table.
 std::string videoCode(int type);
+// The kind a host code names ("2" is VIDEO_FREE_GOLD); -1 for a code outside the table.
+int videoTypeOfCode(const std::string& code);
 // "VIDEO_FREE_GOLD" and its siblings; "" outside the table.
 std::string videoName(int type);
 

@@ -97,13 +97,16 @@ TEST_F(JvmBridgeTest, EveryCallShapeReachesItsMethodWithItsArguments) {
     android().callFunctionToJava(probe, "ints", -7, 2147483647);
     android().callFunctionToJava(probe, "twoTexts", "one", "two");
     android().callFunctionToJava(probe, "threeTexts", "x", "", "z");
-    EXPECT_EQ(taken(), "none\n"
-                       "text " + kFlagHelloUnits + "\n"
-                       "text [0061 0000 0062]\n"
-                       "flag true\nflag false\n"
-                       "ints -7 2147483647\n"
-                       "twoTexts one two\n"
-                       "threeTexts x  z\n");
+    EXPECT_EQ(taken(),
+              "none\n"
+              "text " +
+                  kFlagHelloUnits +
+                  "\n"
+                  "text [0061 0000 0062]\n"
+                  "flag true\nflag false\n"
+                  "ints -7 2147483647\n"
+                  "twoTexts one two\n"
+                  "threeTexts x  z\n");
 
     EXPECT_EQ(android().getStringToJava(probe, "answer"),
               kFlagHello + " " + std::string("\0end", 4));
@@ -198,7 +201,9 @@ TEST_F(JvmBridgeTest, TextsKeepEveryCharacterBothWays) {
         EXPECT_EQ(taken(), std::string("text ") + c.units + "\n") << c.units;
     }
     const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00};
-    EXPECT_EQ(JniText::utf16ToUtf8(lone, 4), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(JniText::utf16ToUtf8(lone, 4),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
 }
 
 }  // namespace
