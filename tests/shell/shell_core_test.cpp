@@ -7,10 +7,18 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/ScrollView.h"
 #include "game/libs/WAudioControl.h"
+#include "game/libs/WButtonSprite.h"
 #include "game/libs/WDesign.h"
+#include "game/libs/WSprite.h"
 #include "game/shell/core/BaseScene.h"
+#include "game/shell/core/BoxCredit.h"
+#include "game/shell/core/BoxHelp.h"
+#include "game/shell/core/BoxPause.h"
+#include "game/shell/core/ButtonFinder.h"
 #include "game/shell/core/TopLayer.h"
 #include "game/shell/startup/AssetSearchPaths.h"
 #include "tests/support/EngineTest.h"
@@ -211,6 +219,140 @@ TEST_F(ShellCoreTest, ATapStormDuringAChangeLeavesExactlyOneChange) {
     EXPECT_EQ(built[SCENE_TYPE_CHOOSE], 1);
     EXPECT_EQ(root().getCurrentType(), SCENE_TYPE_CHOOSE);
     EXPECT_TRUE(inputOn());
+}
+
+}  // namespace
+
+namespace {
+
+class DialogTest : public ShellCoreTest {
+  protected:
+    TopLayer& host() { return *TopLayer::getInstance(); }
+    template <typename Box>
+    Box& shown(TopLayer::Dialog dialog) {
+        return *static_cast<Box*>(host().getDialog(dialog));
+    }
+    // A tap on the centre of a node, through the real touch path.
+    void tapNode(const engine::Node* node) {
+        tap(node->convertToWorldSpaceAR(engine::Vec2()) * (1 / kDeviceToDesign));
+    }
+    void swipe(float dx) {
+        const engine::Vec2 from(400, 700);
+        drag(from, from + engine::Vec2(dx, 0), 0.1f);
+    }
+    // The pause dialog as the game screen wires it: help leads to help and back to pause.
+    void showPause() {
+        host().setVisibleBoxPause(true, false);
+        auto& pause = shown<BoxPause>(TopLayer::Dialog::Pause);
+        pause.setResumeCallback([this] {
+            ++resumes;
+            host().setVisibleBoxPause(false, false);
+        });
+        pause.setHelpCallback([this] {
+            host().setVisibleBoxPause(false, false);
+            host().setVisibleBoxHelp(true, false);
+            shown<BoxHelp>(TopLayer::Dialog::Help).setCloseCallback([this] {
+                host().setVisibleBoxHelp(false, false);
+                showPause();
+            });
+        });
+    }
+    int resumes = 0;
+};
+
+TEST_F(DialogTest, HelpFromPauseComesBackToAWorkingPause) {
+    root().attackChangeScene(SCENE_TYPE_GAME);
+    showPause();
+    advance(0.35f);
+    auto helpButton = ButtonFinder::pressable("button/btn_help2.png");
+    ASSERT_EQ(helpButton.size(), 1u);
+    tapNode(helpButton[0]);
+    EXPECT_EQ(host().shownDialog(), TopLayer::Dialog::Help);
+    EXPECT_EQ(host().getLayerColor()->getTag(), 1);
+    advance(0.4f);
+    EXPECT_EQ(host().getDialog(TopLayer::Dialog::Pause), nullptr);  // slid out and let go
+    auto& help = shown<BoxHelp>(TopLayer::Dialog::Help);
+    EXPECT_EQ(help.getCurrentPage(), 2);
+
+    backKey();  // as help's own back button
+    EXPECT_EQ(host().shownDialog(), TopLayer::Dialog::Pause);
+    advance(0.4f);
+    backKey();  // resumes the game
+    EXPECT_EQ(resumes, 1);
+    EXPECT_FALSE(host().shownDialog().has_value());
+}
+
+TEST_F(DialogTest, HelpTurnsOnePageAtATimeAndOnlyOnLongSwipes) {
+    root().attackChangeScene(SCENE_TYPE_HOME);
+    host().setVisibleBoxHelp(true, false);
+    advance(0.35f);
+    auto& help = shown<BoxHelp>(TopLayer::Dialog::Help);
+    help.moveTo(BoxHelp::kDirectionNext);
+    help.moveTo(BoxHelp::kDirectionNext);
+    frames(10);
+    help.moveTo(BoxHelp::kDirectionNext);
+    EXPECT_EQ(help.getCurrentPage(), 1);
+    advance(1.0f);
+    EXPECT_EQ(help.getPage(1)->getLocalZOrder(), 4);
+    EXPECT_GT(help.getPage(1)->getLocalZOrder(), help.getPage(2)->getLocalZOrder());
+
+    swipe(-30);
+    advance(1.0f);
+    EXPECT_EQ(help.getCurrentPage(), 1);
+    swipe(-40);
+    EXPECT_EQ(help.getCurrentPage(), 2);
+    advance(1.1f);
+    swipe(40);
+    EXPECT_EQ(help.getCurrentPage(), 1);
+}
+
+TEST_F(DialogTest, PauseSwitchesCountOnlyFullVolumeAsOn) {
+    auto* audio = WAudioControl::getInstance();
+    audio->setVolumeBackground(0.5f);
+    audio->setVolumeEffect(1.0f);
+    showPause();
+    advance(0.35f);
+    auto& pause = shown<BoxPause>(TopLayer::Dialog::Pause);
+    EXPECT_EQ(pause.getMusicButton()->getNormalFrameName(), "button/btn_music_off2.png");
+    tapNode(pause.getMusicButton());
+    EXPECT_FLOAT_EQ(audio->getVolumeBackground(), 1.0f);
+    EXPECT_EQ(pause.getMusicButton()->getNormalFrameName(), "button/btn_music_on2.png");
+    tapNode(pause.getSoundButton());
+    EXPECT_FLOAT_EQ(audio->getVolumeEffect(), 0.0f);
+    EXPECT_EQ(pause.getSoundButton()->getNormalFrameName(), "button/btn_sound_off2.png");
+    audio->setVolumeEffect(1.0f);
+}
+
+TEST_F(DialogTest, CreditsShowTheCreditTextInAScrollingArea) {
+    host().setVisibleBoxCredit(true, false);
+    auto& credit = shown<BoxCredit>(TopLayer::Dialog::Credit);
+    EXPECT_FALSE(credit.getText()->getString().empty());
+    EXPECT_GE(credit.getScrollView()->getInnerContainerSize().height,
+              credit.getScrollView()->getContentSize().height);
+}
+
+TEST_F(DialogTest, SpecialItemsSlideInCountUpAndLeave) {
+    int stock = 5;
+    TopLayer::setSpecialStock([&stock] { return stock; });
+    BaseScene::destroyInstance();
+    scene()->addChild(BaseScene::getInstance());
+    ASSERT_EQ(host().getShownSpecialCount(), 5);
+
+    host().updateSpecialNotify();  // called before the gain is stored
+    stock = 25;
+    ASSERT_NE(host().getSpecialBadge(), nullptr);
+    EXPECT_EQ(host().getSpecialBadge()->getOpacity(), 0);
+    advance(0.3f);
+    EXPECT_NEAR(host().getSpecialBadge()->getPositionX(), 100, 0.01);
+    advance(0.2f);
+    EXPECT_EQ(host().getShownSpecialCount(), 25);
+    advance(0.7f);
+    stock = 30;
+    host().updateSpecialNotify();  // a second gain while it is out: on from where it stands
+    advance(1.5f);
+    EXPECT_EQ(host().getShownSpecialCount(), 30);
+    EXPECT_EQ(host().getSpecialBadge(), nullptr);
+    TopLayer::setSpecialStock(nullptr);
 }
 
 }  // namespace

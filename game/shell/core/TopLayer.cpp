@@ -17,6 +17,9 @@
 #include "game/libs/WPoolManager.h"
 #include "game/libs/WSprite.h"
 #include "game/shell/core/ActionCustom.h"
+#include "game/shell/core/BoxCredit.h"
+#include "game/shell/core/BoxHelp.h"
+#include "game/shell/core/BoxPause.h"
 
 namespace {
 
@@ -38,8 +41,29 @@ std::size_t indexOf(TopLayer::Dialog dialog) {
 
 }  // namespace
 
+template <typename Box>
+TopLayer::DialogFactory ownDialog() {
+    return [](std::function<void()> close) {
+        Box* box = Box::create();
+        box->setCloseCallback(std::move(close));
+        return box;
+    };
+}
+
+// The host's own dialogs are there from the start; the back key resumes a paused game and leaves
+// help the way its back button does (the game sends it back to the pause dialog).
 std::array<TopLayer::DialogKind, TopLayer::kDialogCount>& TopLayer::kinds() {
-    static std::array<DialogKind, kDialogCount> table;
+    static std::array<DialogKind, kDialogCount> table = [] {
+        std::array<DialogKind, kDialogCount> own;
+        own[indexOf(Dialog::Pause)] = {ownDialog<BoxPause>(), [](engine::Node* dialog) {
+                                           static_cast<BoxPause*>(dialog)->pressResume();
+                                       }};
+        own[indexOf(Dialog::Help)] = {ownDialog<BoxHelp>(), [](engine::Node* dialog) {
+                                          static_cast<BoxHelp*>(dialog)->close();
+                                      }};
+        own[indexOf(Dialog::Credit)] = {ownDialog<BoxCredit>(), {}};
+        return own;
+    }();
     return table;
 }
 

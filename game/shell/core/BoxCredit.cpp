@@ -1,0 +1,69 @@
+#include "game/shell/core/BoxCredit.h"
+
+#include <algorithm>
+
+#include "engine/scene/Label.h"
+#include "engine/scene/ScrollView.h"
+#include "game/libs/WButtonSprite.h"
+#include "game/libs/WFile.h"
+#include "game/libs/WSprite.h"
+#include "game/shell/core/ShellButtons.h"
+
+namespace {
+
+constexpr float kTextLeft = 110;
+constexpr float kTextBottom = 80;
+constexpr float kTextNarrower = 190;
+constexpr float kTextLower = 150;
+constexpr float kTitleAbove = 40;
+constexpr const char* kFont = "font/Riffic Free Medium.ttf";
+constexpr float kFontSize = 25;
+
+}  // namespace
+
+BoxCredit* BoxCredit::create() {
+    return engine::makeAutoreleased<BoxCredit>();
+}
+
+bool BoxCredit::init() {
+    engine::Node::init();
+    WSprite* panel = ShellButtons::touchPanel("dialog/dialog_neugame.png");
+    addChild(panel, 0);
+    const engine::Size size = panel->getContentSize();
+
+    WSprite* title = WSprite::create("dialog/title_credit.png");
+    title->setPosition(0, size.height / 2 + kTitleAbove);
+    addChild(title, -1);
+
+    const engine::Size area(std::max(0.0f, size.width - kTextNarrower),
+                            std::max(0.0f, size.height - kTextLower));
+    _scroll = engine::ScrollView::create();
+    _scroll->setDirection(engine::ScrollView::Direction::Vertical);
+    _scroll->setContentSize(area);
+    _scroll->setPosition(kTextLeft, kTextBottom);
+    _scroll->setBounceEnabled(true);
+    _scroll->setClippingEnabled(true);
+    _scroll->setScrollBarEnabled(false);
+    panel->addChild(_scroll);
+
+    _text = engine::Label::createWithTTF(WFile::getContentFile(kCreditFile), kFont, kFontSize,
+                                         engine::Size(area.width, 0), engine::TextHAlignment::Left,
+                                         engine::TextVAlignment::Top);
+    _text->setTextColor(engine::Color4B(211, 106, 10, 255));
+    _text->setAnchorPoint(engine::Vec2(0, 1));
+    const float inner = std::max(area.height, _text->getContentSize().height);
+    _scroll->setInnerContainerSize(engine::Size(area.width, inner));
+    _text->setPosition(0, inner);
+    _scroll->addChild(_text);
+    _scroll->jumpToTop();
+
+    auto* close = ShellButtons::menuButton("button/btn_close.png", [this] {
+        if (_closeCallback) {
+            Callback copy = _closeCallback;
+            copy();
+        }
+    });
+    close->setPosition(size.width - 20, size.height - 10);
+    panel->addChild(close);
+    return true;
+}

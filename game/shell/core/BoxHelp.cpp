@@ -1,0 +1,131 @@
+#include "game/shell/core/BoxHelp.h"
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Touch.h"
+#include "game/libs/WAudioControl.h"
+#include "game/libs/WButtonSprite.h"
+#include "game/libs/WDesign.h"
+#include "game/libs/WSprite.h"
+#include "game/shell/core/ShellButtons.h"
+
+namespace {
+
+constexpr int kButtonZOrder = 10;
+constexpr int kFrontZOrder = 4;
+constexpr const char* kTurnSound = "sound/snd_turning_help_page.mp3";
+
+// Page index 0 shows the third picture, so the first turn forward shows picture 1 after 3.
+std::string pagePicture(int index) {
+    return "dialog/help" + std::to_string(BoxHelp::kPageCount - index) + ".png";
+}
+
+// Whether the dialog and every parent are shown.
+bool shownInScene(const engine::Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+BoxHelp* BoxHelp::create() {
+    return engine::makeAutoreleased<BoxHelp>();
+}
+
+bool BoxHelp::init() {
+    engine::Node::init();
+    for (int i = 0; i < kPageCount; ++i) {
+        WSprite* page = WSprite::create(pagePicture(i));
+        _pages[static_cast<std::size_t>(i)] = page;
+        addChild(page, i + 1);
+    }
+    const engine::Size device = WDesign::getDeviceSize();
+    auto* previous = ShellButtons::quietButton("button/btn_pre.png", [this] {
+        moveTo(kDirectionPrevious);
+        ShellButtons::playButtonSound();
+    });
+    previous->setPosition(-device.width / 2 + 40, 0);
+    addChild(previous, kButtonZOrder);
+    auto* next = ShellButtons::quietButton("button/btn_next.png", [this] {
+        moveTo(kDirectionNext);
+        ShellButtons::playButtonSound();
+    });
+    next->setPosition(device.width / 2 - 40, 0);
+    addChild(next, kButtonZOrder);
+
+    const float backY = ShellButtons::isTallScreen() ? device.height / 2 - 90 - device.height / 16
+                                                     : device.height / 2 - 20 - device.height / 20;
+    auto* back = ShellButtons::menuButton("button/btn_back.png", [this] { close(); });
+    back->setPosition(-device.width / 2 + 80, backY);
+    addChild(back, kButtonZOrder);
+
+    auto* swipes = engine::EventListenerTouchOneByOne::create();
+    swipes->setSwallowTouches(true);
+    swipes->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        if (!_acceptsTouch()) {
+            return false;
+        }
+        _touchBegan = touch->getLocation();
+        return true;
+    };
+    swipes->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
+        // The swipe's length counts in the dialog's own (device) units, not in design points.
+        const engine::Vec2 delta =
+            convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(_touchBegan);
+        const float dx = delta.x, dy = delta.y;
+        if (dx * dx + dy * dy > kSwipeSquared) {
+            moveTo(dx > 0 ? kDirectionNext : kDirectionPrevious);
+        }
+    };
+    eventDispatcher().addEventListenerWithSceneGraphPriority(swipes, this);
+    _swipes = swipes;
+    return true;
+}
+
+bool BoxHelp::_acceptsTouch() const {
+    return shownInScene(this) && !isBusy();
+}
+
+void BoxHelp::moveTo(int direction) {
+    if (!_acceptsTouch()) {
+        return;
+    }
+    _current += direction == kDirectionNext ? -1 : 1;
+    if (_current < 0) {
+        _current = kPageCount - 1;
+    } else if (_current >= kPageCount) {
+        _current = 0;
+    }
+    WAudioControl::getInstance()->playEffectSound(kTurnSound, false, nullptr);
+
+    WSprite* page = _pages[static_cast<std::size_t>(_current)];
+    const float side = 1.1f * page->getContentSize().width;
+    const engine::Vec2 out(direction == kDirectionNext ? side : -side, 0);
+    page->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(0.2f, 1.1f),
+        engine::MoveBy::create(0.3f, out),
+        engine::CallFuncN::create(
+            [](engine::Node* node) { node->getParent()->reorderChild(node, kFrontZOrder); }),
+        engine::MoveBy::create(0.3f, -out),
+        engine::ScaleTo::create(0.2f, 1.0f),
+    }));
+    for (WSprite* other : _pages) {
+        if (other != page) {
+            reorderChild(other, other->getLocalZOrder() - 1);
+        }
+    }
+    runAction(engine::DelayTime::create(kRestSeconds));
+}
+
+void BoxHelp::close() {
+    if (_closeCallback) {
+        Callback copy = _closeCallback;
+        copy();
+    }
+}

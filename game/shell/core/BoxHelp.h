@@ -1,0 +1,53 @@
+// BoxHelp: the help dialog, three picture pages stacked at its centre that the player turns
+// with the arrow buttons or a swipe. A turn lifts the new page, slides it out sideways, brings
+// it to the front and slides it back; the dialog then rests a second before the next turn.
+//
+//     TopLayer::getInstance()->setVisibleBoxHelp(true, false);
+//     auto* help = static_cast<BoxHelp*>(host->getDialog(TopLayer::Dialog::Help));
+//     help->setCloseCallback([] { /* back to the pause dialog */ });
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Vec2.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+class EventListener;
+}
+class WSprite;
+
+class BoxHelp : public engine::Node {
+  public:
+    using Callback = std::function<void()>;
+    static constexpr int kPageCount = 3;
+    static constexpr int kDirectionNext = 0;
+    static constexpr int kDirectionPrevious = 1;
+    static constexpr float kSwipeSquared = 1000;
+    static constexpr float kRestSeconds = 1.0f;
+
+    static BoxHelp* create();
+    bool init() override;
+
+    void setCloseCallback(Callback callback) { _closeCallback = std::move(callback); }
+    const Callback& getCloseCallback() const { return _closeCallback; }
+    // Turns to the next page (0) or the previous one (1), unless hidden or still turning.
+    void moveTo(int direction);
+    // Calls the close callback, as the back button does.
+    void close();
+
+    int getCurrentPage() const { return _current; }
+    WSprite* getPage(int index) const { return _pages[static_cast<std::size_t>(index)]; }
+    bool isBusy() const { return getNumberOfRunningActions() > 0; }
+
+  private:
+    bool _acceptsTouch() const;
+
+    Callback _closeCallback;
+    int _current = kPageCount - 1;
+    std::array<WSprite*, kPageCount> _pages{};  // children
+    engine::Vec2 _touchBegan;
+    engine::RefPtr<engine::EventListener> _swipes;
+};
