@@ -1,0 +1,57 @@
+// BoxResult: the dialog that closes every game. It draws and animates one of two layouts (the
+// stars of a mission, or two lines of figures for the other modes) in a won (green) or lost
+// (red) form, and offers its buttons through four hooks the game screen fills.
+//
+//     auto* result = BoxResult::create();
+//     result->startShowResult(true);                 // lost: replay, leaderboard, menu
+//     result->setValue(1, "SCORE:", 1250);
+//     result->setValue(2, "HIGH SCORE:", 4000);
+//     result->callbackReplay = [] { ... };
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+class Label;
+class Sprite;
+}  // namespace engine
+
+class WButtonSprite;
+
+class BoxResult : public engine::Node {
+  public:
+    static BoxResult* create();
+    bool init() override { return Node::init(); }
+
+    std::function<void()> callbackReplay;
+    std::function<void()> callbackNextLevel;
+    std::function<void()> callbackMenu;
+    std::function<void()> callbackLeaderboard;
+
+    void startShowStar(bool lost, int stars);
+    void startShowResult(bool lost);
+    // Line 1 or 2 of the figures: its caption and its value; anything else changes nothing.
+    void setValue(int line, const std::string& caption, int value);
+
+    const std::vector<WButtonSprite*>& getButtons() const { return _buttons; }
+    // The stars placed on their holders, left first.
+    const std::vector<engine::Sprite*>& getStars() const { return _stars; }
+    engine::Label* getLabel(int index) const;
+    bool isLost() const { return _lost; }
+
+  private:
+    void _showFrame(bool lost);
+    void _showButtons(bool lost, float firstDelay, float touchableAt, bool starLayout);
+    void _playEndSound(bool starLayout);
+
+    engine::Node* _lowerPanel = nullptr;
+    std::map<int, engine::Label*> _labels;
+    std::vector<WButtonSprite*> _buttons;
+    std::vector<engine::Sprite*> _stars;
+    bool _lost = false;
+};

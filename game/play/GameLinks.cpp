@@ -1,0 +1,115 @@
+#include "game/play/GameLinks.h"
+
+#include "game/bridge/WHelper.h"
+#include "game/progress/DatabaseController.h"
+#include "game/shell/core/ActionCustom.h"
+#include "game/shell/core/BaseScene.h"
+#include "game/shell/core/TopLayer.h"
+
+#if __has_include("game/progress/AchievementController.h")
+#include "game/progress/AchievementController.h"
+#define TESSARO_HAS_ACHIEVEMENTS 1
+#endif
+#if __has_include("game/shell/core/BoxPause.h")
+#include "game/shell/core/BoxPause.h"
+#define TESSARO_HAS_BOX_PAUSE 1
+#endif
+#if __has_include("game/shell/core/BoxHelp.h")
+#include "game/shell/core/BoxHelp.h"
+#define TESSARO_HAS_BOX_HELP 1
+#endif
+
+engine::ActionInterval* GameLinks::custom(float duration,
+                                          const std::function<void(float, float)>& step) {
+    return ActionCustom::create(duration, step);
+}
+
+void GameLinks::preloadAdmob() {
+    WHelper::getInstance()->preloadAdmob();
+}
+
+void GameLinks::sendAction(const std::string& action, const std::string& name) {
+    WHelper::getInstance()->sendAction(action, name);
+}
+
+void GameLinks::actionType(int type) {
+    WHelper::getInstance()->actionType(static_cast<ActionType>(type));
+}
+
+void GameLinks::showLeaderboard() {
+    WHelper::getInstance()->showLeaderboard(0);
+}
+
+int GameLinks::getSpecialCount() {
+    return DatabaseController::getInstance()->getSpecialCount();
+}
+
+bool GameLinks::subSpecialCount() {
+    return DatabaseController::getInstance()->subSpecialCount();
+}
+
+int GameLinks::getHighScore(int mode) {
+    return DatabaseController::getInstance()->getHighScore(mode);
+}
+
+void GameLinks::setHighScore(int mode, int score) {
+    DatabaseController::getInstance()->setHighScore(mode, score);
+}
+
+int GameLinks::getLevelNow() {
+    return DatabaseController::getInstance()->getLevelNow();
+}
+
+void GameLinks::setLevelNow(int level) {
+    DatabaseController::getInstance()->setLevelNow(level);
+}
+
+void GameLinks::setStarTarget(int level, int stars) {
+    DatabaseController::getInstance()->setStarTarget(level, stars);
+}
+
+void GameLinks::addAchievement(int kind, int value) {
+#ifdef TESSARO_HAS_ACHIEVEMENTS
+    AchievementController::getInstance()->addAction(kind, value);
+#else
+    (void)kind;
+    (void)value;
+#endif
+}
+
+void GameLinks::changeScene(int type) {
+    if (BaseScene::hasInstance()) {
+        BaseScene::getInstance()->changeScene(static_cast<SceneType>(type));
+    }
+}
+
+void GameLinks::showPause(bool visible) {
+    TopLayer::getInstance()->setVisibleBoxPause(visible, false);
+}
+
+void GameLinks::setPauseHooks(const PauseHooks& hooks) {
+#ifdef TESSARO_HAS_BOX_PAUSE
+    if (auto* box =
+            dynamic_cast<BoxPause*>(TopLayer::getInstance()->getDialog(TopLayer::Dialog::Pause))) {
+        box->setCallbacks(hooks.help, hooks.replay, hooks.resume, hooks.menu);
+    }
+#else
+    (void)hooks;
+#endif
+}
+
+void GameLinks::showHelp(const std::function<void()>& closed) {
+    auto* top = TopLayer::getInstance();
+    top->setVisibleBoxHelp(true, false);
+#ifdef TESSARO_HAS_BOX_HELP
+    if (auto* box = dynamic_cast<BoxHelp*>(top->getDialog(TopLayer::Dialog::Help))) {
+        box->setCloseCallback(closed);
+    }
+#else
+    (void)closed;
+#endif
+}
+
+void GameLinks::hideHelp() {
+    TopLayer::getInstance()->setVisibleBoxHelp(false, false);
+}

@@ -1,0 +1,56 @@
+// GameLinks: every call the game screen makes into the pieces around it (the saved progress,
+// the achievements, the host application, the screen switcher and the pause dialog), in one
+// place, so the scene's rules read without the plumbing.
+//
+//     GameLinks::sendAction("start_game", "classic");
+//     GameLinks::changeScene(GameLinks::kSceneChoose);
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class ActionInterval;
+}
+
+class GameLinks {
+  public:
+    static constexpr int kSceneChoose = 2;
+    static constexpr int kSceneGame = 4;
+    // Achievement kinds, as the achievement table numbers them.
+    static constexpr int kAchievementLevel = 0;
+    static constexpr int kAchievementScore = 1;
+    static constexpr int kAchievementSpecialItem = 2;
+    static constexpr int kAchievementFire = 3;
+
+    // A timed action that calls `step` with its progress from 0 to 1 and its duration.
+    static engine::ActionInterval* custom(float duration,
+                                          const std::function<void(float, float)>& step);
+
+    // The host application.
+    static void preloadAdmob();
+    static void sendAction(const std::string& action, const std::string& name);
+    static void actionType(int type);
+    static void showLeaderboard();
+
+    // The saved progress.
+    static int getSpecialCount();
+    static bool subSpecialCount();
+    static int getHighScore(int mode);
+    static void setHighScore(int mode, int score);
+    static int getLevelNow();
+    static void setLevelNow(int level);
+    static void setStarTarget(int level, int stars);
+    static void addAchievement(int kind, int value);
+
+    // The screens and the dialog host.
+    static void changeScene(int type);
+    struct PauseHooks {
+        std::function<void()> resume, replay, menu, help;
+    };
+    static void showPause(bool visible);
+    static void setPauseHooks(const PauseHooks& hooks);
+    // Shows the help dialog; its close control then runs `closed`.
+    static void showHelp(const std::function<void()>& closed);
+    static void hideHelp();
+};

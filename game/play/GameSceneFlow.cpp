@@ -1,0 +1,362 @@
+// The game's flow: the start sequence, pause and resume, the dim layer, the shuffle notice,
+// the moves and every way a game ends, up to the result dialog and what leaves it.
+#include <algorithm>
+
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "game/board/GameDefine.h"
+#include "game/board/JewelArt.h"
+#include "game/board/JewelGame.h"
+#include "game/board/JewelItem.h"
+#include "game/libs/WAudioControl.h"
+#include "game/libs/WButtonSprite.h"
+#include "game/libs/WPoolManager.h"
+#include "game/libs/WScale9Sprite.h"
+#include "game/libs/WSprite.h"
+#include "game/libs/WSupport.h"
+#include "game/play/BoxResult.h"
+#include "game/play/GameLinks.h"
+#include "game/play/GameScene.h"
+
+namespace {
+
+constexpr const char* kButtonSound = "sound/snd_button.mp3";
+
+void playNow(const std::string& file) {
+    WAudioControl::getInstance()->playEffectSound(file, false, nullptr);
+}
+
+// Gives a node and the pooled nodes in it back to the pool once its animation ends.
+engine::FiniteTimeAction* recycleSelf() {
+    return engine::CallFuncN::create([](engine::Node* node) { JewelArt::recycle(node); });
+}
+
+}  // namespace
+
+void GameScene::_after(float delay, std::function<void()> fn) {
+    _actionNode->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), engine::CallFunc::create(std::move(fn))}));
+}
+
+void GameScene::_playSound(const std::string& file, float delay) {
+    _after(delay, [file] { playNow(file); });
+}
+
+void GameScene::_playBackground(const std::string& file, float delay) {
+    _after(delay,
+           [file] { WAudioControl::getInstance()->playBackgroundMusic(file, true, nullptr); });
+}
+
+void GameScene::_countLabel(engine::Label* label, int from, int to,
+                            const std::function<void(int)>& step) {
+    label->stopActionByTag(kTagCount);
+    auto* count = GameLinks::custom(kCountSeconds, [from, to, step](float t, float) {
+        step(from + static_cast<int>(static_cast<float>(to - from) * t));
+    });
+    count->setTag(kTagCount);
+    label->runAction(count);
+}
+
+void GameScene::_takeOverPiece(engine::Node* piece, int z) {
+    const engine::Vec2 world = piece->getParent()
+                                   ? piece->getParent()->convertToWorldSpace(piece->getPosition())
+                                   : piece->getPosition();
+    piece->retain();
+    piece->removeFromParentAndCleanup(false);
+    piece->setPosition(_background->convertToNodeSpace(world));
+    piece->setScale(_boardBox->getScale());
+    _background->addChild(piece, z);
+    piece->release();
+    piece->stopActionByTag(JewelItem::kTagMove);
+    piece->stopActionByTag(JewelItem::kTagSquash);
+}
+
+void GameScene::_pauseGame(bool resume) {
+    // Everything of the game freezes together: the board, the clock, the cooldown, flights,
+    // counting labels and every pending step of the action node.
+    if (!resume) {
+        if (!_paused.empty()) {
+            return;
+        }
+        for (engine::Node* node : WSupport::getAllChildren(this)) {
+            if (!node->isPaused()) {
+                node->pause();
+                _paused.emplace_back(node);
+            }
+        }
+        WAudioControl::getInstance()->pauseAll();
+        return;
+    }
+    for (const auto& node : _paused) {
+        node->resume();
+    }
+    _paused.clear();
+    WAudioControl::getInstance()->resumeAll();
+}
+
+void GameScene::_setVisibleLayerColor(bool show) {
+    const int wanted = show ? 1 : 0;
+    if (_layerColor->getTag() == wanted) {
+        return;
+    }
+    _layerColor->setTag(wanted);
+    _layerColor->stopAllActions();
+    _layerColor->runAction(engine::FadeTo::create(0.3f, show ? 200 : 0));
+}
+
+void GameScene::_startGame(float delay) {
+    _after(delay, [this] {
+        for (WButtonSprite* button : {_btnSpecial, _btnPause, _btnHint}) {
+            button->enableTouch(true);
+        }
+    });
+}
+
+void GameScene::_startGameToEffect() {
+    const float width = getSize().width;
+    const float y = _boxCentre().y;
+    for (int k = 0; k < 5; ++k) {
+        const int z = 99 - k;
+        const auto shade = static_cast<std::uint8_t>((z * 30 + 101) % 256);
+        auto* copy = WSprite::create("text/text_start.png");
+        copy->setOpacity(shade);
+        copy->setColor(engine::Color3B(shade, shade, shade));
+        copy->setPosition(width + 200, y);
+        _background->addChild(copy, z);
+        copy->runAction(engine::Sequence::create({
+            engine::DelayTime::create(static_cast<float>(k) / 15),
+            engine::EaseBackOut::create(engine::MoveTo::create(0.4f, _boxCentre())),
+            engine::DelayTime::create(0.6f),
+            engine::EaseBackIn::create(
+                engine::MoveTo::create(0.4f, engine::Vec2(-(width + 200), y))),
+            engine::FadeOut::create(0.6f),
+            recycleSelf(),
+        }));
+    }
+}
+
+void GameScene::_enableShuffle(int phase, float delay) {
+    const engine::Vec2 centre = _boxCentre();
+    if (phase == 1) {
+        if (!_shuffleNotice) {
+            _shuffleNotice = WSprite::create("text/text_shuffle.png");
+            _background->addChild(_shuffleNotice, 99);
+        }
+        _shuffleNotice->stopAllActions();
+        _shuffleNotice->setOpacity(0);
+        _shuffleNotice->setPosition(centre - engine::Vec2(0, 50));
+        _shuffleNotice->runAction(
+            engine::Sequence::create({engine::DelayTime::create(delay),
+                                      engine::Spawn::create({engine::MoveTo::create(0.2f, centre),
+                                                             engine::FadeIn::create(0.2f)})}));
+    } else if (phase == 2 && _shuffleNotice) {
+        engine::Node* notice = _shuffleNotice;
+        _shuffleNotice = nullptr;
+        notice->stopAllActions();
+        notice->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(delay),
+             engine::Spawn::create({engine::MoveTo::create(0.2f, centre + engine::Vec2(0, 50)),
+                                    engine::FadeOut::create(0.2f)}),
+             recycleSelf()}));
+    }
+}
+
+void GameScene::_onPause() {
+    if (_board->getEndGamed()) {
+        return;
+    }
+    GameLinks::actionType(2);
+    GameLinks::showPause(true);
+    _pauseGame(false);
+    setupBoxPause();
+    playNow(kButtonSound);
+}
+
+void GameScene::setupBoxPause() {
+    GameLinks::PauseHooks hooks;
+    hooks.resume = [this] {
+        playNow(kButtonSound);
+        GameLinks::showPause(false);
+        _pauseGame(true);
+    };
+    hooks.replay = [this] {
+        playNow(kButtonSound);
+        GameLinks::sendAction("end_game", _modeName());
+        GameLinks::showPause(false);
+        _replay();
+    };
+    hooks.menu = [this] {
+        playNow(kButtonSound);
+        GameLinks::sendAction("end_game", _modeName());
+        GameLinks::showPause(false);
+        GameLinks::changeScene(GameLinks::kSceneChoose);
+    };
+    hooks.help = [this] {
+        playNow(kButtonSound);
+        GameLinks::showPause(false);
+        GameLinks::showHelp([this] {
+            GameLinks::hideHelp();
+            GameLinks::showPause(true);
+            setupBoxPause();
+        });
+    };
+    GameLinks::setPauseHooks(hooks);
+}
+
+void GameScene::_replay() {
+    if (_mode() != 1) {
+        GameDefine::getInstance()->setLevelGame(1);
+    }
+    GameLinks::changeScene(GameLinks::kSceneGame);
+}
+
+void GameScene::_toModeChoice() {
+    GameLinks::changeScene(GameLinks::kSceneChoose);
+}
+
+void GameScene::_addMoved() {
+    if (_mode() != 1) {
+        return;
+    }
+    --_moves;
+    const int shown = std::max(0, _moves);
+    _countLabel(_levelLabel, getRender(kSlotMoves), shown, [this](int value) {
+        _render[kSlotMoves] = value;
+        _levelLabel->setString(std::to_string(value));
+    });
+    const bool questsDone =
+        std::all_of(_quests.begin(), _quests.end(),
+                    [](const Jewel_Main_Struct& quest) { return quest.y == 0; });
+    if (_moves == 0) {
+        // The specials left on the board fire first; the board then asks for the verdict.
+        _board->sendAction(ACTION_END_SPECIAL);
+    } else if (_moves > 0 && questsDone && !_endGame) {
+        _endGame = true;
+        _setVisibleLayerColor(true);
+        _createBoxResult(true);
+    }
+}
+
+void GameScene::_endGameCheckQuest() {
+    const bool open = std::any_of(_quests.begin(), _quests.end(),
+                                  [](const Jewel_Main_Struct& quest) { return quest.y > 0; });
+    if (open) {
+        _endGameNormal();
+        return;
+    }
+    _endGame = true;
+    _setVisibleLayerColor(true);
+    _createBoxResult(true);
+}
+
+void GameScene::_endGameNormal() {
+    _endGame = true;
+    _setVisibleLayerColor(true);
+    _delayEndGame(false);
+}
+
+void GameScene::_delayEndGame(bool caught) {
+    if (caught) {
+        _landCatch();
+    } else {
+        _countObject = 0;
+    }
+    if (_endGame && _countObject == 0) {
+        _createBoxResult(false);
+    }
+}
+
+int GameScene::_stars() const {
+    const MapConfig& map = _board->getMapConfig();
+    int stars = 1;
+    if (_moves >= map.getSetting("star_2")) {
+        stars = 2;
+    }
+    if (_moves >= map.getSetting("star_3")) {
+        stars = 3;
+    }
+    return stars;
+}
+
+void GameScene::_createBoxResult(bool win) {
+    if (_boxResult) {
+        return;
+    }
+    WAudioControl::getInstance()->stopAll();
+    GameLinks::sendAction("end_game", _modeName());
+    GameLinks::actionType(win ? 1 : 0);
+    _boxResult = BoxResult::create();
+    _boxResult->setPosition(_boxCentre());
+    _boxResult->setScale(_centreScale());
+    _background->addChild(_boxResult, 100);
+    _result = win ? "won" : "lost";
+    GameLinks::addAchievement(GameLinks::kAchievementSpecialItem,
+                              _stats.get(GameTallies::kSpecial));
+    // Everything is written to the store here, long before the dialog's buttons take touches.
+    _fillResult(win);
+    _installResultHooks();
+}
+
+void GameScene::_fillResult(bool win) {
+    const int mode = _mode();
+    const int score = _stats.get(GameTallies::kScore);
+    if (mode == 1) {
+        const int level = _level();
+        _resultStars = _stars();
+        _boxResult->startShowStar(!win, _resultStars);
+        if (win) {
+            if (GameLinks::getLevelNow() == level &&
+                level < GameDefine::getInstance()->getLevelMax()) {
+                GameLinks::setLevelNow(level + 1);
+            }
+            GameLinks::setStarTarget(level, _resultStars);
+        }
+        GameLinks::addAchievement(GameLinks::kAchievementLevel, GameLinks::getLevelNow());
+        return;
+    }
+    _boxResult->startShowResult(!win);
+    if (mode == 4) {
+        const int catches = _stats.get(GameTallies::kCatch);
+        _boxResult->setValue(1, "CATCH:", catches);
+        GameLinks::setHighScore(4, catches);
+        _boxResult->setValue(2, "HIGH CATCH:", GameLinks::getHighScore(4));
+        GameLinks::addAchievement(GameLinks::kAchievementScore, score);
+        GameLinks::addAchievement(GameLinks::kAchievementFire, catches);
+        return;
+    }
+    if (mode == 3) {
+        playNow("sound/snd_out_of_time.mp3");
+    }
+    _boxResult->setValue(1, "SCORE:", score);
+    GameLinks::setHighScore(mode, score);
+    _boxResult->setValue(2, "HIGH SCORE:", GameLinks::getHighScore(mode));
+    GameLinks::addAchievement(GameLinks::kAchievementScore, score);
+}
+
+void GameScene::_installResultHooks() {
+    _boxResult->callbackReplay = [this] {
+        playNow(kButtonSound);
+        _replay();
+    };
+    _boxResult->callbackNextLevel = [this] {
+        playNow(kButtonSound);
+        auto* define = GameDefine::getInstance();
+        if (define->getLevelGame() < define->getLevelMax()) {
+            define->setLevelGame(define->getLevelGame() + 1);
+            GameLinks::changeScene(GameLinks::kSceneGame);
+        } else {
+            _toModeChoice();
+        }
+    };
+    _boxResult->callbackMenu = [this] {
+        playNow(kButtonSound);
+        _toModeChoice();
+    };
+    _boxResult->callbackLeaderboard = [] {
+        playNow(kButtonSound);
+        GameLinks::showLeaderboard();
+    };
+}

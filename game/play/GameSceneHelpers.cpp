@@ -1,0 +1,154 @@
+// The two helper buttons: the special item, which turns a piece into a colour special from the
+// player's stock and then cools down for a minute, and the hint.
+#include <string>
+
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ProgressFromTo.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ProgressTimer.h"
+#include "game/board/JewelArt.h"
+#include "game/board/JewelGame.h"
+#include "game/libs/WAudioControl.h"
+#include "game/libs/WButtonSprite.h"
+#include "game/libs/WLabel.h"
+#include "game/libs/WProgressTimer.h"
+#include "game/libs/WSprite.h"
+#include "game/libs/WSupport.h"
+#include "game/play/GameLinks.h"
+#include "game/play/GameScene.h"
+
+namespace {
+
+constexpr const char* kFont = "font/Riffic Free Medium.ttf";
+constexpr float kTurn = 0.2f;
+
+// Turning, breathing and blinking forever, each 0.2 s a way.
+void spin(engine::Sprite* sprite, float degrees, float scaleA, float scaleB, std::uint8_t fadeA,
+          std::uint8_t fadeB) {
+    sprite->setScale(scaleA);
+    sprite->setOpacity(fadeA);
+    sprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(kTurn, degrees)));
+    sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::ScaleTo::create(kTurn, scaleB), engine::ScaleTo::create(kTurn, scaleA)})));
+    sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::FadeTo::create(kTurn, fadeB), engine::FadeTo::create(kTurn, fadeA)})));
+}
+
+}  // namespace
+
+void GameScene::_buildSpecialButtonParts() {
+    const engine::Size size = _btnSpecial->getContentSize();
+    const engine::Vec2 centre(size.width / 2, size.height / 2);
+    for (int i = 0; i < 2; ++i) {
+        auto* highlight = WSprite::create("fx/fx_hint.png");
+        highlight->setPosition(centre);
+        highlight->setVisible(false);
+        _btnSpecial->addChild(highlight, -1);
+        _highlights.push_back(highlight);
+    }
+    _highlights[0]->setColor(engine::Color3B(255, 0, 0));
+    spin(_highlights[0], 45, 1.3f, 1, 255, 0);
+    spin(_highlights[1], -45, 1, 1.3f, 0, 255);
+
+    _specialCountLabel =
+        engine::Label::createWithBMFont("number/font_1.fnt", "0", engine::TextHAlignment::Center);
+    _specialCountLabel->setScale(0.5f);
+    _specialCountLabel->setPosition(size.width / 2 + 3, 0);
+    _btnSpecial->addChild(_specialCountLabel, 3);
+
+    _cooldownShade = WProgressTimer::create("button/btn_special.png");
+    _cooldownShade->setType(engine::ProgressTimer::Type::Radial);
+    _cooldownShade->setReverseDirection(true);
+    _cooldownShade->setColor(engine::Color3B(90, 90, 90));
+    _cooldownShade->setPercentage(0);
+    _cooldownShade->setPosition(centre);
+    _btnSpecial->addChild(_cooldownShade, 1);
+
+    _cooldownLabel =
+        WLabel::createWithTTF("", kFont, 36, engine::Size(), engine::TextHAlignment::Center,
+                              engine::TextVAlignment::Center);
+    _cooldownLabel->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
+    _cooldownLabel->setPosition(centre);
+    _btnSpecial->addChild(_cooldownLabel, 2);
+}
+
+int GameScene::_cooldownSeconds() const {
+    return WSupport::toInt(_cooldownLabel->getString());
+}
+
+void GameScene::_onSpecial() {
+    if (_board->getEndGamed()) {
+        return;
+    }
+    _playSound("sound/snd_button.mp3", 0);
+    if (GameLinks::getSpecialCount() < 1) {
+        return;
+    }
+    if (_board->sendAction(ACTION_USE_SPECIAL) == 0) {
+        return;
+    }
+    _usingSpecialItem();
+    GameLinks::subSpecialCount();
+    _updateSpecialCount();
+}
+
+void GameScene::_usingSpecialItem() {
+    _cooldownLabel->setString(std::to_string(static_cast<int>(kCooldownSeconds)));
+    _btnSpecial->enableTouch(false);
+    _specialCountLabel->setVisible(false);
+    _btnSpecial->setColor(engine::Color3B(255, 255, 255));
+    _cooldownShade->stopActionByTag(kTagCount);
+    _cooldownLabel->stopActionByTag(kTagCount);
+    auto* sweep = engine::ProgressFromTo::create(kCooldownSeconds, 100, 0);
+    sweep->setTag(kTagCount);
+    _cooldownShade->runAction(sweep);
+    auto* countdown = engine::Sequence::create(
+        {GameLinks::custom(kCooldownSeconds,
+                           [this](float t, float duration) {
+                               const int left = static_cast<int>((1 - t) * duration);
+                               _cooldownLabel->setString(std::to_string(left));
+                           }),
+         engine::CallFunc::create([this] {
+             _specialCountLabel->setVisible(true);
+             _btnSpecial->enableTouch(true);
+             _cooldownLabel->setString("");
+         })});
+    countdown->setTag(kTagCount);
+    _cooldownLabel->runAction(countdown);
+}
+
+void GameScene::_updateSpecialCount() {
+    const int stock = GameLinks::getSpecialCount();
+    _countLabel(_specialCountLabel, getRender(kSlotSpecial), stock, [this](int value) {
+        _render[kSlotSpecial] = value;
+        _specialCountLabel->setString(std::to_string(value));
+    });
+}
+
+void GameScene::_startEffectUpSpecial(Jewel_Main_Struct cell) {
+    auto* star = WSprite::create("ingame/special.png");
+    const engine::Vec2 from = _background->convertToNodeSpace(
+        _btnSpecial->getParent()->convertToWorldSpace(_btnSpecial->getPosition()));
+    const engine::Vec2 to = _background->convertToNodeSpace(
+        _board->convertToWorldSpace(_board->_getPositionByStruct(cell)));
+    star->setPosition(from);
+    star->setOpacity(0);
+    star->setScale(0.5f);
+    _background->addChild(star, 99);
+    star->runAction(engine::Sequence::create(
+        {engine::JumpTo::create(1, to, _boxSizeOnScreen().height, 1),
+         engine::CallFuncN::create([](engine::Node* node) { JewelArt::recycle(node); })}));
+    star->runAction(engine::FadeIn::create(0.1f));
+    star->runAction(engine::Sequence::create(
+        {engine::ScaleTo::create(0.5f, 2), engine::ScaleTo::create(0.5f, 1)}));
+}
+
+void GameScene::_onHint() {
+    if (_board->getEndGamed()) {
+        return;
+    }
+    _board->sendAction(ACTION_HINT);
+    _playSound("sound/snd_hint_click.mp3", 0);
+}

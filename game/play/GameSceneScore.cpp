@@ -1,0 +1,214 @@
+// Points: the score and its count-up, the level-ups of the classic and time modes, and the
+// praise words a big move earns.
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/scene/Label.h"
+#include "game/board/GameDefine.h"
+#include "game/board/JewelArt.h"
+#include "game/board/JewelGame.h"
+#include "game/libs/WSprite.h"
+#include "game/play/GameLinks.h"
+#include "game/play/GameScene.h"
+
+namespace {
+
+struct Praise {
+    const char* picture;
+    const char* voice;
+};
+constexpr Praise kPraise[] = {
+    {"text/text_cool.png", "sound/snd_voice_cool.mp3"},
+    {"text/text_great.png", "sound/snd_voice_great.mp3"},
+    {"text/text_excellence.png", "sound/snd_voice_excellence.mp3"},
+    {"text/text_perfect.png", "sound/snd_voice_perfect.mp3"},
+};
+constexpr int kPraiseSteps = 4;
+
+std::string numbered(const char* format, int number) {
+    std::string key = format;
+    key.replace(key.find("%d"), 2, std::to_string(number));
+    return key;
+}
+
+engine::FiniteTimeAction* recycleSelf() {
+    return engine::CallFuncN::create([](engine::Node* node) { JewelArt::recycle(node); });
+}
+
+}  // namespace
+
+int GameScene::_setting(const char* format, int number) const {
+    return _modeConfig.getSetting(numbered(format, number));
+}
+
+void GameScene::_addScore(int points) {
+    _movePoints += points;
+    _scoreLabel->stopActionByTag(kTagCount);
+    _subQuestWithDelay(10, 0, points);
+    if (_mode() == 2) {
+        _levelUpClassic(points);
+    } else if (_mode() == 3 && !_board->getEndGamed()) {
+        _levelUpTime(points);
+    }
+    _stats.add(GameTallies::kScore, points);
+    _totalScore += points;
+    _countStart = _shownScore;
+    _countLabel(_scoreLabel, _countStart, _totalScore, [this](int value) {
+        _shownScore = value;
+        const std::string text = std::to_string(value);
+        _scoreLabel->setString(text);
+        if (_highScore < _shownScore) {
+            _highScoreLabel->setString(text);
+        }
+    });
+    _checkLevelEffect();
+}
+
+void GameScene::_levelUpClassic(int points) {
+    const int level = _level();
+    const int threshold = _setting("score_up_level_%d", level);
+    if (threshold != 0 && _totalScore + points >= threshold) {
+        GameDefine::getInstance()->setLevelGame(level + 1);
+        _board->unlockType(_setting("unlock_level_%d", level));
+    }
+}
+
+void GameScene::_levelUpTime(int points) {
+    const int level = _level();
+    const int threshold = _setting("score_level_%d", level);
+    if (threshold == 0 || level == _modeConfig.getSetting("max_level") ||
+        _totalScore + points <= threshold) {
+        return;
+    }
+    _playSound("sound/snd_level_up.mp3", 0);
+    GameDefine::getInstance()->setLevelGame(level + 1);
+    _levelLabel->setString(std::to_string(level + 1));
+    const float top = _topScale();
+    _levelLabel->stopAllActions();
+    _levelLabel->runAction(engine::Sequence::create(
+        {engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, 2 * top)),
+         engine::DelayTime::create(0.2f),
+         engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, top))}));
+    const int seconds = _setting("max_time_level_%d", level + 1);
+    if (seconds != 0) {
+        _playTime(seconds);
+    }
+}
+
+void GameScene::_checkLevelEffect() {
+    const int reached = _praiseLevel;
+    if (reached >= kPraiseSteps) {
+        return;
+    }
+    const int threshold = _setting("level_%d_effect_score", reached + 1);
+    if (threshold == 0 || _movePoints < threshold) {
+        return;
+    }
+    _praiseLevel = reached + 1;
+    _showPraise(_praiseLevel);
+    _playSound(kPraise[_praiseLevel - 1].voice, 0);
+}
+
+void GameScene::_showPraise(int step) {
+    const char* picture = kPraise[step - 1].picture;
+    const engine::Vec2 centre = _boxCentre();
+    const auto word = [&] {
+        auto* sprite = WSprite::create(picture);
+        _background->addChild(sprite, 99);
+        sprite->setPosition(centre);
+        return sprite;
+    };
+    const auto stayAndFade = [] {
+        return std::vector<engine::FiniteTimeAction*>{engine::DelayTime::create(0.6f),
+                                                      engine::FadeOut::create(0.2f), recycleSelf()};
+    };
+    if (step == 1) {
+        auto* cool = word();
+        cool->setPosition(centre - engine::Vec2(0, 50));
+        cool->setOpacity(0);
+        std::vector<engine::FiniteTimeAction*> steps{engine::Spawn::create(
+            {engine::MoveTo::create(0.2f, centre), engine::FadeIn::create(0.2f)})};
+        for (auto* action : stayAndFade()) {
+            steps.push_back(action);
+        }
+        cool->runAction(engine::Sequence::create(steps));
+    } else if (step == 2) {
+        auto* great = word();
+        great->setAnchorPoint(engine::Vec2(0.5f, 0));
+        great->setPosition(centre - engine::Vec2(0, great->getContentSize().height / 2));
+        great->setScale(1.5f, 0.1f);
+        std::vector<engine::FiniteTimeAction*> steps{engine::ScaleTo::create(0.08f, 1.5f, 1.2f),
+                                                     engine::ScaleTo::create(0.06f, 0.7f, 2),
+                                                     engine::ScaleTo::create(0.06f, 1, 1)};
+        for (auto* action : stayAndFade()) {
+            steps.push_back(action);
+        }
+        great->runAction(engine::Sequence::create(steps));
+    } else if (step == 3) {
+        auto* first = word();
+        first->setScale(3);
+        first->setOpacity(0);
+        std::vector<engine::FiniteTimeAction*> steps{engine::Spawn::create(
+            {engine::ScaleTo::create(0.2f, 1), engine::FadeIn::create(0.2f)})};
+        for (auto* action : stayAndFade()) {
+            steps.push_back(action);
+        }
+        first->runAction(engine::Sequence::create(steps));
+        auto* echo = word();
+        echo->setOpacity(0);
+        echo->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.2f), engine::FadeTo::create(0, 255),
+             engine::Spawn::create(
+                 {engine::ScaleTo::create(0.4f, 1.3f), engine::FadeOut::create(0.4f)}),
+             recycleSelf()}));
+    } else {
+        // Two trains of five copies sweep in from either side and meet in the middle.
+        const float width = getSize().width;
+        for (int train = 0; train < 2; ++train) {
+            const float dy = train == 0 ? -100 : 100;
+            const engine::Vec2 start(train == 0 ? width + 100 : -100, centre.y + dy);
+            for (int k = 0; k < 5; ++k) {
+                const int z = 99 - k;
+                auto* copy = WSprite::create(picture);
+                copy->setOpacity(static_cast<std::uint8_t>((z * 30 + 101) % 256));
+                copy->setPosition(start);
+                _background->addChild(copy, z);
+                copy->runAction(engine::Sequence::create({
+                    engine::DelayTime::create(static_cast<float>(k) / 15),
+                    engine::EaseBackOut::create(
+                        engine::MoveTo::create(0.4f, engine::Vec2(centre.x, centre.y + dy))),
+                    engine::DelayTime::create(0.6f),
+                    engine::EaseBackIn::create(engine::MoveTo::create(0.4f, centre)),
+                    engine::FadeOut::create(0.6f),
+                    recycleSelf(),
+                }));
+            }
+        }
+    }
+}
+
+void GameScene::_addSpecial(int count) {
+    _stats.add(GameTallies::kSpecial, count);
+}
+
+void GameScene::_actionGameType(int state) {
+    if (state == 1) {
+        _movePoints = 0;
+        _praiseLevel = 0;
+        _actionNode->stopActionByTag(kTagHighlight);
+        const float cooling = static_cast<float>(_cooldownSeconds());
+        auto* wait = engine::Sequence::create(
+            {engine::DelayTime::create(cooling + 3), engine::CallFunc::create([this] {
+                 for (engine::Sprite* highlight : _highlights) {
+                     highlight->setVisible(true);
+                 }
+             })});
+        wait->setTag(kTagHighlight);
+        _actionNode->runAction(wait);
+    } else if (state == 2) {
+        _actionNode->stopActionByTag(kTagHighlight);
+        for (engine::Sprite* highlight : _highlights) {
+            highlight->setVisible(false);
+        }
+    }
+}
