@@ -4,19 +4,13 @@
 #include "game/progress/DatabaseController.h"
 #include "game/shell/core/ActionCustom.h"
 #include "game/shell/core/BaseScene.h"
+#include "game/shell/core/BoxHelp.h"
+#include "game/shell/core/BoxPause.h"
 #include "game/shell/core/TopLayer.h"
 
 #if __has_include("game/progress/AchievementController.h")
 #include "game/progress/AchievementController.h"
 #define TESSARO_HAS_ACHIEVEMENTS 1
-#endif
-#if __has_include("game/shell/core/BoxPause.h")
-#include "game/shell/core/BoxPause.h"
-#define TESSARO_HAS_BOX_PAUSE 1
-#endif
-#if __has_include("game/shell/core/BoxHelp.h")
-#include "game/shell/core/BoxHelp.h"
-#define TESSARO_HAS_BOX_HELP 1
 #endif
 
 engine::ActionInterval* GameLinks::custom(float duration,
@@ -101,13 +95,9 @@ void GameLinks::setPauseHooks(const PauseHooks& hooks) {
 void GameLinks::showHelp(const std::function<void()>& closed) {
     auto* top = TopLayer::getInstance();
     top->setVisibleBoxHelp(true, false);
-#ifdef TESSARO_HAS_BOX_HELP
     if (auto* box = dynamic_cast<BoxHelp*>(top->getDialog(TopLayer::Dialog::Help))) {
         box->setCloseCallback(closed);
     }
-#else
-    (void)closed;
-#endif
 }
 
 void GameLinks::hideHelp() {
