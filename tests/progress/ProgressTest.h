@@ -1,6 +1,6 @@
 // ProgressTest: saved progress on a real store file of its own, with the host calls recorded
 // where the platform's game service would receive them. The level count is 20 unless a test
-// sets another.
+// sets another. ProgressFixture is the same for fixtures that also need the engine.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,11 +30,11 @@ struct RecordingHost : HostChannel {
     std::shared_ptr<std::string> networked;
 };
 
-class ProgressTest : public ::testing::Test {
+class ProgressFixture {
   protected:
     static constexpr int kLevels = 20;
 
-    void SetUp() override {
+    void setUpProgress() {
         AssetCipher::setKeyResources("plume.k4r");
         reopenStore();
         GameDefine::getInstance()->setLevelMax(kLevels);
@@ -43,7 +43,7 @@ class ProgressTest : public ::testing::Test {
         host->networked = _networked;
         WHelperAndroid::getInstance()->setChannel(std::move(host));
     }
-    void TearDown() override {
+    void tearDownProgress() {
         WHelperAndroid::getInstance()->setChannel(nullptr);
         db().setSpecialAddedHook(nullptr);
         engine::UserDefault::setInstance(nullptr);
@@ -75,6 +75,12 @@ class ProgressTest : public ::testing::Test {
     TempDir _dir;
     std::shared_ptr<std::vector<HostCall>> _calls = std::make_shared<std::vector<HostCall>>();
     std::shared_ptr<std::string> _networked = std::make_shared<std::string>("1");
+};
+
+class ProgressTest : public ::testing::Test, protected ProgressFixture {
+  protected:
+    void SetUp() override { setUpProgress(); }
+    void TearDown() override { tearDownProgress(); }
 };
 
 }  // namespace tessaro::testing
