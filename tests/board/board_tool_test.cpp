@@ -105,3 +105,65 @@ TEST(LevelCommand, ReportsEachMistakeOnItsOwnLine) {
                            ": the laid-out starting board has no possible move\n" + sizeless +
                            ": no \"width\"\n" + sizeless + ": no \"height\"\n");
 }
+
+TEST(LevelCommand, ReportsQuestsTheMapCanNeverLetAPlayerFinish) {
+    TempDir dir;
+    const std::string head =
+        "// MAP-MODE\nwidth:5\nheight:5\nturn_play:20\nstar_2:3\nstar_3:6\nitem_4:1\n";
+    // One cover, one double ice and one lock, but the lock's cell is a hole.
+    const std::string grids =
+        "// MAP-DROP\n0|0|1|\n0|0|0|\n0|0|0|\n"
+        "// MAP-BREAK\n1|0|5|\n0|4|0|\n0|0|0|\n";
+    const std::string fair =
+        dir.put("fair.txt", head +
+                                "item_1:1\nitem_2:1\nitem_3:1\ndrop_enable:1\n// MAP-QUEST\n2:9\n"
+                                "21:1\n31:1\n32:1\n" +
+                                grids);
+    const std::string unfair =
+        dir.put("unfair.txt", head +
+                                  "item_1:1\nitem_2:1\nitem_3:1\n// MAP-QUEST\n5:9\n21:1\n31:2\n"
+                                  "33:1\n" +
+                                  grids);
+    EXPECT_EQ(tool("level " + fair).out, "");
+    const ToolRun run = tool("level " + unfair);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, unfair +
+                           ": quest 5:9 asks for colour 5, which the map never fills "
+                           "(\"item_5\" is 0)\n" +
+                           unfair +
+                           ": quest 21:1 asks for scients, but \"drop_enable\" is "
+                           "missing or 0\n" +
+                           unfair + ": quest 31:2 asks for 2 covers, the map has 1\n" + unfair +
+                           ": quest 33:1 asks for 1 locks, the map has 0\n");
+}
+
+TEST(PlaytestCommand, TheBotPlaysEachMapTheSameForASeed) {
+    TempDir dir;
+    const std::string easy = dir.put("easy.txt",
+                                     "// MAP-MODE\nwidth:6\nheight:6\nturn_play:20\nstar_2:4\n"
+                                     "star_3:8\nitem_1:1\nitem_2:1\nitem_3:1\nitem_4:1\n"
+                                     "// MAP-QUEST\n1:6\n");
+    const std::string hard = dir.put("hard.txt",
+                                     "// MAP-MODE\nwidth:6\nheight:6\nturn_play:3\nstar_2:1\n"
+                                     "star_3:2\n// MAP-QUEST\n2:60\n");
+    const std::string maps = easy + " " + hard;
+    const ToolRun first = tool("playtest " + maps + " --games 4 --seed 7");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_EQ(tool("playtest " + maps + " --games 4 --seed 7").out, first.out);
+    const std::size_t newline = first.out.find('\n');
+    ASSERT_NE(newline, std::string::npos);
+    const std::string easyLine = first.out.substr(0, newline);
+    const std::string hardLine = first.out.substr(newline + 1);
+    EXPECT_NE(easyLine.find("\"games\":4,\"moves\":20,\"win_rate\":1.000"), std::string::npos)
+        << easyLine;
+    EXPECT_NE(hardLine.find("\"win_rate\":0.000,\"moves_left\":0.00,\"stars\":0.00"),
+              std::string::npos)
+        << hardLine;
+}
+
+TEST(PlaytestCommand, RefusesBadUse) {
+    EXPECT_EQ(tool("playtest").exitCode, 2);
+    EXPECT_EQ(tool("playtest map.txt --games 0").exitCode, 2);
+    EXPECT_EQ(tool("playtest map.txt --seed x").exitCode, 2);
+    EXPECT_EQ(tool("playtest no-such-map.txt").exitCode, 1);
+}

@@ -18,5 +18,6 @@ int runDigest(const Arguments& arguments);
 int runMapDump(const Arguments& arguments);
 int runSim(const Arguments& arguments);
 int runLevel(const Arguments& arguments);
+int runPlaytest(const Arguments& arguments);
 
 }  // namespace tool

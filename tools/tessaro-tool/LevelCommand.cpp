@@ -3,6 +3,7 @@
 // "FILE: what is wrong". Exit 1 when anything was found.
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ class LevelCheck {
                    std::to_string(JewelGame::kMaxHeight));
         }
         checkColours(map);
+        checkQuestsPossible(map, width, height);
         if (width > 0 && height > 0 && fits) {
             checkMoves(path, text);
         }
@@ -150,6 +152,58 @@ class LevelCheck {
         if (quests > kMostQuests) {
             report(std::to_string(quests) + " quests; only the first four are played");
         }
+    }
+
+    // Quests the map can never let a player finish: a colour it never fills, scients that
+    // never come, more overlays than it holds (ice counts once per cell, at its last layer).
+    void checkQuestsPossible(const MapConfig& map, int width, int height) {
+        bool coloursListed = false;
+        for (int colour = 1; colour <= 7; ++colour) {
+            coloursListed = coloursListed || map.getSetting("item_" + std::to_string(colour)) != 0;
+        }
+        std::map<int, int> overlays;  // quest code -> cells that hold one
+        for (const auto& [x, column] : map._mapBreak) {
+            for (const auto& [y, value] : column) {
+                const bool onBoard = x >= 0 && x < width && y >= 0 && y < height;
+                if (!onBoard || holeAt(map, x, y)) {
+                    continue;
+                }
+                const int code = value == 1                 ? 31
+                                 : value == 3 || value == 4 ? 32
+                                 : value == 5               ? 33
+                                                            : 0;
+                overlays[code] += code != 0 ? 1 : 0;
+            }
+        }
+        static const char* const kOverlayNames[] = {"covers", "ice cells", "locks"};
+        for (const auto& [code, count] : map._mapQuest) {
+            if (count <= 0) {
+                continue;
+            }
+            const std::string quest = "quest " + std::to_string(code) + ":" + std::to_string(count);
+            if (code >= 1 && code <= 7 && coloursListed &&
+                map.getSetting("item_" + std::to_string(code)) == 0) {
+                report(quest + " asks for colour " + std::to_string(code) +
+                       ", which the map never fills (\"item_" + std::to_string(code) + "\" is 0)");
+            }
+            if (code == 21 && map.getSetting("drop_enable") == 0) {
+                report(quest + " asks for scients, but \"drop_enable\" is missing or 0");
+            }
+            if (code >= 31 && code <= 33 && count > overlays[code]) {
+                report(quest + " asks for " + std::to_string(count) + " " +
+                       kOverlayNames[code - 31] + ", the map has " +
+                       std::to_string(overlays[code]));
+            }
+        }
+    }
+
+    static bool holeAt(const MapConfig& map, int x, int y) {
+        const auto column = map._mapDrop.find(x);
+        if (column == map._mapDrop.end()) {
+            return false;
+        }
+        const auto cell = column->second.find(y);
+        return cell != column->second.end() && cell->second != 0;
     }
 
     void checkMoves(const std::string& path, const std::string& text) {

@@ -20,6 +20,7 @@ const Command kCommands[] = {
     {"sim", "sim LAYOUT [--mode 1..4] [--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N]",
      tool::runSim},
     {"level", "level FILE...", tool::runLevel},
+    {"playtest", "playtest MAP... [--games N] [--seed S]", tool::runPlaytest},
 };
 
 int usage() {

@@ -1,0 +1,183 @@
+#include "tools/tessaro-tool/PlaytestBot.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/scene/Scene.h"
+#include "game/board/JewelBackground.h"
+#include "game/board/JewelGame.h"
+#include "game/board/JewelItem.h"
+#include "game/board/JewelLayout.h"
+
+namespace tool {
+namespace {
+
+// Longest a move may take to settle before the bot gives the game up as lost.
+constexpr float kSettleLimit = 60;
+constexpr std::size_t kMostQuests = 4;
+// The points quest: what the board scores counts towards it.
+constexpr int kPointsQuest = 10;
+
+// What the game screen keeps of a mission while it is played.
+struct MissionTally {
+    std::map<int, int> open;  // quest code -> still to do
+    int movesLeft = 0;
+    int score = 0;
+    bool verdict = false;  // the board has had its last word (after the last move's specials)
+
+    bool questsDone() const {
+        return std::all_of(open.begin(), open.end(), [](const auto& q) { return q.second <= 0; });
+    }
+    bool wants(int code) const {
+        const auto found = open.find(code);
+        return found != open.end() && found->second > 0;
+    }
+    void sub(int code, int count) {
+        if (wants(code)) {
+            open[code] -= count;
+        }
+    }
+};
+
+void touch(engine::EventTouch::Code code, const JewelGame& board, const Jewel_Main_Struct& cell) {
+    const engine::Vec2 point = board.convertToWorldSpace(board._getPositionByXY(cell.x, cell.y));
+    engine::Director::getInstance()->getEventDispatcher()->dispatchTouchAtDesignPoint(code, 0,
+                                                                                      point);
+}
+
+// Steps frames until the board takes touches again or `done` holds; false when it never does.
+template <typename Done>
+bool settle(const JewelGame& board, const Done& done) {
+    auto* director = engine::Director::getInstance();
+    for (float waited = 0; waited < kSettleLimit; waited += engine::Director::kFrameStep) {
+        if (board.getCanTouch() || done()) {
+            return true;
+        }
+        director->advance(engine::Director::kFrameStep);
+    }
+    return false;
+}
+
+int overlayQuest(const JewelGame& board, int x, int y) {
+    const JewelBackground* overlay = board.getBreak(x, y);
+    if (!overlay || overlay->getKind() != JewelBackground::kKindOverlay) {
+        return 0;
+    }
+    switch (overlay->getValue()) {
+        case OVERLAY_COVER:
+            return QUEST_COVER;
+        case OVERLAY_ICE:
+        case OVERLAY_ICE_TWO:
+            return QUEST_ICE;
+        case OVERLAY_LOCK:
+            return QUEST_LOCK;
+        default:
+            return 0;
+    }
+}
+
+// How much a move is worth to a player who reads the quests: every piece it clears, more for
+// the ones the quests ask for, more again for a line long enough to make a special.
+int worth(const JewelGame& board, const MissionTally& tally, const JewelList& line) {
+    int value = static_cast<int>(line.size()) * 10;
+    if (line.size() >= 4) {
+        value += 15;
+    }
+    for (const Jewel_Main_Struct& cell : line) {
+        if (tally.wants(cell.type)) {
+            value += 8;
+        }
+        if (const int overlay = overlayQuest(board, cell.x, cell.y); tally.wants(overlay)) {
+            value += 12;
+        }
+        // Lines low on the board bring more down with them.
+        value += std::max(0, 3 - cell.y);
+    }
+    return value;
+}
+
+}  // namespace
+
+PlaytestGame PlaytestBot::play(const std::string& mapPath) {
+    PlaytestGame game;
+    engine::setRandomSeed(_seed);
+    JewelGame* board = JewelLayout::buildBoard(mapPath, 1);
+    if (!board || board->getWidth() == 0 || board->getHeight() == 0) {
+        return game;
+    }
+    game.readable = true;
+    engine::Director::getInstance()->getRunningScene()->addChild(board);
+    board->setScale(480.0f / 800.0f);
+    board->setPosition(240, 426.5f);
+
+    const MapConfig& map = board->getMapConfig();
+    MissionTally tally;
+    for (const auto& [code, count] : map._mapQuest) {
+        if (code != 0 && count > 0 && tally.open.size() < kMostQuests) {
+            tally.open[code] = count;
+        }
+    }
+    game.moves = map.getSetting("turn_play");
+    tally.movesLeft = game.moves;
+    board->callbackAddScore = [&tally](int points) {
+        tally.score += points;
+        tally.sub(kPointsQuest, points);
+    };
+    board->callbackSubQuest = [&tally](int code, float, int count) { tally.sub(code, count); };
+    board->callbackAddMoved = [&tally, board] {
+        if (--tally.movesLeft == 0) {
+            // The specials left on the board fire, then the board asks for the verdict.
+            board->sendAction(ACTION_END_SPECIAL);
+        }
+    };
+    board->callbackEndGameCheckQuest = [&tally] { tally.verdict = true; };
+    board->callbackEndGameNormal = [&tally] { tally.verdict = true; };
+
+    const auto over = [&tally] {
+        return tally.verdict || (tally.questsDone() && tally.movesLeft > 0);
+    };
+    while (settle(*board, over) && !over() && tally.movesLeft > 0) {
+        const std::vector<JewelSwap> swaps = board->findSwaps();
+        const JewelGroups lines = board->_findListItemsCanSwap();
+        if (swaps.empty() || swaps.size() != lines.size()) {
+            break;  // nothing to play: the board shuffles only after a move
+        }
+        std::size_t best = 0;
+        int bestWorth = -1;
+        for (std::size_t i = 0; i < swaps.size(); ++i) {
+            const int value = worth(*board, tally, lines[i]) +
+                              static_cast<int>(_choice() % 4);  // ties go either way
+            if (value > bestWorth) {
+                bestWorth = value;
+                best = i;
+            }
+        }
+        touch(engine::EventTouch::Code::Began, *board, swaps[best].from);
+        touch(engine::EventTouch::Code::Moved, *board, swaps[best].to);
+        touch(engine::EventTouch::Code::Ended, *board, swaps[best].to);
+        engine::Director::getInstance()->advance(engine::Director::kFrameStep);
+    }
+    auto* director = engine::Director::getInstance();
+    for (float waited = 0; tally.movesLeft <= 0 && !tally.verdict && waited < kSettleLimit;
+         waited += engine::Director::kFrameStep) {
+        director->advance(engine::Director::kFrameStep);
+    }
+    game.score = tally.score;
+    game.won = tally.questsDone();
+    if (game.won) {
+        game.movesLeft = std::max(0, tally.movesLeft);
+        game.stars = 1;
+        if (game.movesLeft >= map.getSetting("star_2")) {
+            game.stars = 2;
+        }
+        if (game.movesLeft >= map.getSetting("star_3")) {
+            game.stars = 3;
+        }
+    }
+    return game;
+}
+
+}  // namespace tool

@@ -1,0 +1,106 @@
+// playtest MAP... [--games N] [--seed S]: a bot plays each mission N times (seeds S, S+1, ...)
+// with the game's own board and move search, headless, and prints one JSON line per map: its
+// win rate, the moves left on average over the games won, the average stars (a lost game has
+// none) and the average score. Level designers build the difficulty curve from these lines.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "tools/tessaro-tool/Commands.h"
+#include "tools/tessaro-tool/HeadlessEngine.h"
+#include "tools/tessaro-tool/PlaytestBot.h"
+#include "tools/tessaro-tool/ToolArguments.h"
+#include "tools/tessaro-tool/ToolFiles.h"
+
+namespace tool {
+namespace {
+
+constexpr int kMostGames = 100000;
+
+bool wholeNumber(const std::string& text, long low, long high, long& out) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    out = std::strtol(text.c_str(), &end, 10);
+    return *end == '\0' && out >= low && out <= high;
+}
+
+struct MapSummary {
+    int games = 0;
+    int won = 0;
+    long movesLeft = 0;
+    long stars = 0;
+    long score = 0;
+    int moves = 0;
+
+    void add(const PlaytestGame& game) {
+        ++games;
+        won += game.won ? 1 : 0;
+        movesLeft += game.won ? game.movesLeft : 0;
+        stars += game.stars;
+        score += game.score;
+        moves = game.moves;
+    }
+    std::string json(const std::string& map) const {
+        const double n = games > 0 ? games : 1;
+        const auto per = [](long total, double count) {
+            return static_cast<double>(total) / count;
+        };
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "{\"map\":\"%s\",\"games\":%d,\"moves\":%d,\"win_rate\":%.3f,"
+                      "\"moves_left\":%.2f,\"stars\":%.2f,\"score\":%.0f}",
+                      map.c_str(), games, moves, won / n, won > 0 ? per(movesLeft, won) : 0.0,
+                      per(stars, n), per(score, n));
+        return line;
+    }
+};
+
+}  // namespace
+
+int runPlaytest(const Arguments& arguments) {
+    ToolArguments args(arguments, {}, {"--games", "--seed"});
+    long games = 20;
+    long seed = 1;
+    const bool good =
+        args.ok() && !args.positionals().empty() &&
+        (!args.has("--games") || wholeNumber(args.value("--games"), 1, kMostGames, games)) &&
+        (!args.has("--seed") || wholeNumber(args.value("--seed"), 0, 1L << 30, seed));
+    if (!good) {
+        if (!args.ok()) {
+            std::fprintf(stderr, "playtest: %s\n", args.error().c_str());
+        }
+        std::fprintf(stderr, "usage: tessaro-tool playtest MAP... [--games N] [--seed S]\n");
+        return kBadUse;
+    }
+    ToolFiles files;
+    useGameAssets();
+    // The board complains about every picture it cannot show; a bot shows none.
+    engine::LogCapture quiet;
+    int result = kSuccess;
+    for (const std::string& map : args.positionals()) {
+        const std::string path = std::filesystem::absolute(map).string();
+        MapSummary summary;
+        for (long i = 0; i < games; ++i) {
+            HeadlessEngine headless;
+            const PlaytestGame game = PlaytestBot(static_cast<std::uint64_t>(seed + i)).play(path);
+            if (!game.readable) {
+                break;
+            }
+            summary.add(game);
+        }
+        if (summary.games == 0) {
+            std::fprintf(stderr, "playtest: %s makes no board\n", map.c_str());
+            result = kFinding;
+            continue;
+        }
+        std::printf("%s\n", summary.json(map).c_str());
+        std::fflush(stdout);
+    }
+    return result;
+}
+
+}  // namespace tool
