@@ -82,14 +82,17 @@ void GameLinks::showPause(bool visible) {
 }
 
 void GameLinks::setPauseHooks(const PauseHooks& hooks) {
-#ifdef TESSARO_HAS_BOX_PAUSE
-    if (auto* box =
-            dynamic_cast<BoxPause*>(TopLayer::getInstance()->getDialog(TopLayer::Dialog::Pause))) {
-        box->setCallbacks(hooks.help, hooks.replay, hooks.resume, hooks.menu);
+    auto* box =
+        dynamic_cast<BoxPause*>(TopLayer::getInstance()->getDialog(TopLayer::Dialog::Pause));
+    if (!box) {
+        return;
     }
-#else
-    (void)hooks;
-#endif
+    box->setHelpCallback(hooks.help);
+    box->setReplayCallback(hooks.replay);
+    box->setResumeCallback(hooks.resume);
+    box->setMenuCallback(hooks.menu);
+    // Closing the dialog any other way (the back key) resumes the game too.
+    box->setCloseCallback(hooks.resume);
 }
 
 void GameLinks::showHelp(const std::function<void()>& closed) {

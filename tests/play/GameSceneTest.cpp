@@ -16,6 +16,9 @@
 #include "game/protection/CipherFileUtils.h"
 #include "game/protection/CipherStore.h"
 #include "game/shell/core/BaseScene.h"
+#include "game/shell/core/BoxHelp.h"
+#include "game/shell/core/BoxPause.h"
+#include "game/shell/core/TopLayer.h"
 #include "game/shell/startup/AssetSearchPaths.h"
 #include "tests/support/TempDir.h"
 
@@ -90,6 +93,16 @@ void GameSceneTest::SetUp() {
                                   return game;
                               }});
     BaseScene::registerScreen(SCENE_TYPE_CHOOSE, {.create = [] { return WScene::create(); }});
+    TopLayer::registerDialog(TopLayer::Dialog::Pause, [](std::function<void()> close) {
+        auto* box = BoxPause::create();
+        box->setCloseCallback(std::move(close));
+        return box;
+    });
+    TopLayer::registerDialog(TopLayer::Dialog::Help, [](std::function<void()> close) {
+        auto* box = BoxHelp::create();
+        box->setCloseCallback(std::move(close));
+        return box;
+    });
     scene()->addChild(BaseScene::getInstance());
 }
 
@@ -97,6 +110,8 @@ void GameSceneTest::TearDown() {
     BaseScene::destroyInstance();
     BaseScene::registerScreen(SCENE_TYPE_GAME, {});
     BaseScene::registerScreen(SCENE_TYPE_CHOOSE, {});
+    TopLayer::registerDialog(TopLayer::Dialog::Pause, {});
+    TopLayer::registerDialog(TopLayer::Dialog::Help, {});
     EngineTest::TearDown();
     WHelperAndroid::getInstance()->setChannel(nullptr);
     engine::UserDefault::setInstance(nullptr);
