@@ -1,17 +1,13 @@
 #include "game/play/GameLinks.h"
 
 #include "game/bridge/WHelper.h"
+#include "game/progress/AchievementController.h"
 #include "game/progress/DatabaseController.h"
 #include "game/shell/core/ActionCustom.h"
 #include "game/shell/core/BaseScene.h"
 #include "game/shell/core/BoxHelp.h"
 #include "game/shell/core/BoxPause.h"
 #include "game/shell/core/TopLayer.h"
-
-#if __has_include("game/progress/AchievementController.h")
-#include "game/progress/AchievementController.h"
-#define TESSARO_HAS_ACHIEVEMENTS 1
-#endif
 
 engine::ActionInterval* GameLinks::custom(float duration,
                                           const std::function<void(float, float)>& step) {
@@ -62,13 +58,8 @@ void GameLinks::setStarTarget(int level, int stars) {
     DatabaseController::getInstance()->setStarTarget(level, stars);
 }
 
-void GameLinks::addAchievement(int kind, int value) {
-#ifdef TESSARO_HAS_ACHIEVEMENTS
+void GameLinks::addAchievement(Achievement_Type kind, int value) {
     AchievementController::getInstance()->addAction(kind, value);
-#else
-    (void)kind;
-    (void)value;
-#endif
 }
 
 void GameLinks::changeScene(int type) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "game/progress/AchievementTypes.h"
+
 namespace engine {
 class ActionInterval;
 }
@@ -17,11 +19,6 @@ class GameLinks {
   public:
     static constexpr int kSceneChoose = 2;
     static constexpr int kSceneGame = 4;
-    // Achievement kinds, as the achievement table numbers them.
-    static constexpr int kAchievementLevel = 0;
-    static constexpr int kAchievementScore = 1;
-    static constexpr int kAchievementSpecialItem = 2;
-    static constexpr int kAchievementFire = 3;
 
     // A timed action that calls `step` with its progress from 0 to 1 and its duration.
     static engine::ActionInterval* custom(float duration,
@@ -41,7 +38,7 @@ class GameLinks {
     static int getLevelNow();
     static void setLevelNow(int level);
     static void setStarTarget(int level, int stars);
-    static void addAchievement(int kind, int value);
+    static void addAchievement(Achievement_Type kind, int value);
 
     // The screens and the dialog host.
     static void changeScene(int type);

@@ -294,8 +294,7 @@ void GameScene::_createBoxResult(bool win) {
     _boxResult->setScale(_centreScale());
     _background->addChild(_boxResult, 100);
     _result = win ? "won" : "lost";
-    GameLinks::addAchievement(GameLinks::kAchievementSpecialItem,
-                              _stats.get(GameTallies::kSpecial));
+    GameLinks::addAchievement(ACHIEVEMENT_TYPE_SPECIAL_ITEM, _stats.get(GameTallies::kSpecial));
     // Everything is written to the store here, long before the dialog's buttons take touches.
     _fillResult(win);
     _installResultHooks();
@@ -315,7 +314,7 @@ void GameScene::_fillResult(bool win) {
             }
             GameLinks::setStarTarget(level, _resultStars);
         }
-        GameLinks::addAchievement(GameLinks::kAchievementLevel, GameLinks::getLevelNow());
+        GameLinks::addAchievement(ACHIEVEMENT_TYPE_LEVEL, GameLinks::getLevelNow());
         return;
     }
     _boxResult->startShowResult(!win);
@@ -324,8 +323,8 @@ void GameScene::_fillResult(bool win) {
         _boxResult->setValue(1, "CATCH:", catches);
         GameLinks::setHighScore(4, catches);
         _boxResult->setValue(2, "HIGH CATCH:", GameLinks::getHighScore(4));
-        GameLinks::addAchievement(GameLinks::kAchievementScore, score);
-        GameLinks::addAchievement(GameLinks::kAchievementFire, catches);
+        GameLinks::addAchievement(ACHIEVEMENT_TYPE_SCORE, score);
+        GameLinks::addAchievement(ACHIEVEMENT_TYPE_FIRE, catches);
         return;
     }
     if (mode == 3) {
@@ -334,7 +333,7 @@ void GameScene::_fillResult(bool win) {
     _boxResult->setValue(1, "SCORE:", score);
     GameLinks::setHighScore(mode, score);
     _boxResult->setValue(2, "HIGH SCORE:", GameLinks::getHighScore(mode));
-    GameLinks::addAchievement(GameLinks::kAchievementScore, score);
+    GameLinks::addAchievement(ACHIEVEMENT_TYPE_SCORE, score);
 }
 
 void GameScene::_installResultHooks() {
