@@ -197,6 +197,53 @@ StoreDatabase::StoreDatabase(std::string path) : _path(std::move(path)) {
     }
 }
 
+std::optional<StoreDatabase::Entries> StoreDatabase::readOnly(const std::string& path,
+                                                              std::string& problem) {
+    if (!exists(path)) {
+        problem = "no store at '" + path + "'";
+        return std::nullopt;
+    }
+    if (!looksLikeDatabase(path)) {
+        problem = "'" + path + "' is not a database";
+        return std::nullopt;
+    }
+    // A shell that never runs the constructor's set-up and recovery.
+    StoreDatabase store;
+    store._path = path;
+    int code = sqlite3_open_v2(path.c_str(), &store._db, SQLITE_OPEN_READONLY, nullptr);
+    std::string reason;
+    if (code != SQLITE_OK || store._checkContents(reason) != OpenResult::Opened) {
+        problem = "'" + path + "' cannot be read: " +
+                  (code != SQLITE_OK ? std::string(sqlite3_errstr(code)) : reason);
+        return std::nullopt;
+    }
+    Entries entries;
+    sqlite3_stmt* all = nullptr;
+    code = sqlite3_prepare_v2(store._db, "SELECT type, value, key FROM entries ORDER BY key", -1,
+                              &all, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(all);
+        // A file the game opened but never wrote to holds no table yet.
+        const bool empty = std::string(sqlite3_errmsg(store._db)).find("no such table") == 0;
+        if (empty) {
+            return entries;
+        }
+        problem = "'" + path + "' cannot be read: " + sqlite3_errmsg(store._db);
+        return std::nullopt;
+    }
+    while ((code = sqlite3_step(all)) == SQLITE_ROW) {
+        if (auto value = valueInRow(all)) {
+            entries.emplace_back(columnText(all, 2), std::move(*value));
+        }
+    }
+    sqlite3_finalize(all);
+    if (code != SQLITE_DONE) {
+        problem = "'" + path + "' cannot be read: " + sqlite3_errstr(code);
+        return std::nullopt;
+    }
+    return entries;
+}
+
 StoreDatabase::~StoreDatabase() {
     _close();
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -29,7 +30,13 @@ struct StoredValue {
 
 class StoreDatabase {
   public:
+    using Entries = std::vector<std::pair<std::string, StoredValue>>;
+
     explicit StoreDatabase(std::string path);
+    // Every entry of an existing store file, by key, read without changing anything: no file
+    // is created, moved aside or repaired. Nothing, with the reason in `problem`, when the file
+    // is missing, damaged or not a store of this game.
+    static std::optional<Entries> readOnly(const std::string& path, std::string& problem);
     ~StoreDatabase();
     StoreDatabase(const StoreDatabase&) = delete;
     StoreDatabase& operator=(const StoreDatabase&) = delete;
@@ -48,6 +55,8 @@ class StoreDatabase {
 
   private:
     enum class OpenResult { Opened, Damaged, Unavailable };
+
+    StoreDatabase() = default;
 
     OpenResult _openFile(const std::string& file, std::string& problem);
     OpenResult _checkContents(std::string& problem);

@@ -108,7 +108,10 @@ bool DatabaseController::setHighScore(const int& mode, const int& score) {
 }
 
 int DatabaseController::getSpecialCount() {
-    const double stored = store().getFloatForKey(SavedKeys::key(SavedKeys::kSpecialCount), 0.0f);
+    return specialCountOf(store().getFloatForKey(SavedKeys::key(SavedKeys::kSpecialCount), 0.0f));
+}
+
+int DatabaseController::specialCountOf(double stored) {
     // A stored value that is negative or not a number at all holds no items.
     if (!(stored > 0)) {
         return 0;

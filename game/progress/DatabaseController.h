@@ -46,6 +46,8 @@ class DatabaseController {
 
     // The stock, at most kSpecialCap.
     int getSpecialCount();
+    // The stock a stored value stands for.
+    static int specialCountOf(double stored);
     // A positive gain is announced through the special-added hook first.
     void addSpecial(const int& count);
     // Uses one item; false (and nothing written) when the stock is empty.

@@ -23,6 +23,9 @@ inline constexpr const char* kImageDownloadCounter = "IMAGE_DOWNLOAD_COUNTER";
 inline constexpr const char* kTopName = "TOP_NAME_%d";
 inline constexpr const char* kTopScore = "TOP_SCORE_%d";
 
+// The places of the local top list the game keeps.
+inline constexpr int kTopPlaces = 5;
+
 enum class Type { Integer, Float, Flag, Text };
 // What a "%d" in the name runs over.
 enum class Range { None, MissionLevels, Modes, Achievements, TopPlaces };

@@ -19,5 +19,6 @@ int runMapDump(const Arguments& arguments);
 int runSim(const Arguments& arguments);
 int runLevel(const Arguments& arguments);
 int runPlaytest(const Arguments& arguments);
+int runSaveDump(const Arguments& arguments);
 
 }  // namespace tool

@@ -7,27 +7,10 @@
 #include "game/level/MapReader.h"
 #include "tools/tessaro-tool/Commands.h"
 #include "tools/tessaro-tool/ToolFiles.h"
+#include "tools/tessaro-tool/ToolJson.h"
 
 namespace tool {
 namespace {
-
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof(escape), "\\u%04x", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
 
 std::string gridJson(const MapGrid& grid) {
     std::string out = "[";
@@ -46,7 +29,7 @@ std::string objectJson(const Map& map, KeyText keyText) {
     std::string out = "{";
     for (const auto& [key, value] : map) {
         out += (out.size() > 1 ? "," : "");
-        out += quoted(keyText(key)) + ":" + std::to_string(value);
+        out += jsonText(keyText(key)) + ":" + std::to_string(value);
     }
     return out + "}";
 }

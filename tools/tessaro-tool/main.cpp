@@ -21,6 +21,7 @@ const Command kCommands[] = {
      tool::runSim},
     {"level", "level FILE...", tool::runLevel},
     {"playtest", "playtest MAP... [--games N] [--seed S]", tool::runPlaytest},
+    {"save-dump", "save-dump [--data DIR]", tool::runSaveDump},
 };
 
 int usage() {
