@@ -130,7 +130,50 @@ void TestHttpServer::serve(int connection) {
     ::close(connection);
 }
 
+void TestHttpServer::route(const std::string& target, std::string rawAnswer, bool held) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _routes[target] = Route{std::move(rawAnswer), held};
+}
+
+void TestHttpServer::release() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _released = true;
+    }
+    _stopped.notify_all();
+}
+
+std::vector<std::string> TestHttpServer::requests() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _requests;
+}
+
+std::string TestHttpServer::okAnswer(const std::string& body, const std::string& type) {
+    return head("200 OK", "Content-Type: " + type +
+                              "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n") +
+           body;
+}
+
+bool TestHttpServer::answerRoute(int connection, const std::string& target) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _requests.push_back(target);
+    const auto found = _routes.find(target);
+    if (found == _routes.end()) {
+        return false;
+    }
+    const Route route = found->second;
+    if (route.held) {
+        _stopped.wait(lock, [this] { return _released || _stopping.load(); });
+    }
+    lock.unlock();
+    sendAll(connection, route.answer);
+    return true;
+}
+
 void TestHttpServer::answer(int connection, const std::string& path) {
+    if (answerRoute(connection, path)) {
+        return;
+    }
     if (path == "/data") {
         sendAll(connection, ok(kDataBody));
     } else if (path.rfind("/echo/", 0) == 0) {

@@ -11,10 +11,13 @@
 //   /to-data         302 to /data
 //   /to-file         302 to a file:// address
 //   /loop            302 to itself
+// A test may serve more targets itself (route), and hold their answers back until it lets them
+// go (release), to keep a request in flight.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,6 +37,13 @@ class TestHttpServer {
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
     std::string url(const std::string& path) const;
+    // Serves `target` (path and query) with the raw answer: status line, headers and body.
+    void route(const std::string& target, std::string rawAnswer, bool held = false);
+    // Lets every held answer go, now and from now on.
+    void release();
+    // The targets asked for so far, in the order they arrived.
+    std::vector<std::string> requests();
+    static std::string okAnswer(const std::string& body, const std::string& type = "text/plain");
     static std::string filePattern();
     // A loopback port that nothing listens on.
     static int closedPort();
@@ -43,6 +53,12 @@ class TestHttpServer {
     void serve(int connection);
     void answer(int connection, const std::string& path);
     void stallUntilStopped();
+    bool answerRoute(int connection, const std::string& target);
+
+    struct Route {
+        std::string answer;
+        bool held = false;
+    };
 
     int _listener = -1;
     int _port = 0;
@@ -50,6 +66,9 @@ class TestHttpServer {
     std::mutex _mutex;
     std::condition_variable _stopped;
     std::vector<std::thread> _connections;
+    std::map<std::string, Route> _routes;
+    std::vector<std::string> _requests;
+    bool _released = false;
     std::thread _acceptor;
 };
 
