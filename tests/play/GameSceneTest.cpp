@@ -6,6 +6,7 @@
 #include "engine/platform/UserDefault.h"
 #include "game/board/GameDefine.h"
 #include "game/board/JewelGame.h"
+#include "game/board/JewelItem.h"
 #include "game/board/JewelLayout.h"
 #include "game/board/JewelModeSetup.h"
 #include "game/bridge/WHelperAndroid.h"
@@ -87,11 +88,15 @@ void GameSceneTest::SetUp() {
 
     WDesign::setDesignSize(engine::Size(kDesignWidth, kDesignHeight));
     WDesign::setDeviceSize(engine::Size(800, kDeviceHeight));
-    BaseScene::registerScreen(SCENE_TYPE_GAME, {.create = [this]() -> WScene* {
-                                  auto* game = engine::makeAutoreleased<LaidOutGame>(_layout);
-                                  game->setupCallback();
-                                  return game;
-                              }});
+    BaseScene::registerScreen(
+        SCENE_TYPE_GAME,
+        {.create = [this]() -> WScene* {
+             auto* game = engine::makeAutoreleased<LaidOutGame>(_layout);
+             game->setupCallback();
+             return game;
+         },
+         .updateSpecialCount =
+             [](WScene* screen) { static_cast<GameScene*>(screen)->_updateSpecialCount(); }});
     BaseScene::registerScreen(SCENE_TYPE_CHOOSE, {.create = [] { return WScene::create(); }});
     TopLayer::registerDialog(TopLayer::Dialog::Pause, [](std::function<void()> close) {
         auto* box = BoxPause::create();
@@ -207,6 +212,17 @@ int GameSceneTest::countOnBackground(const std::string& picture) const {
             auto* sprite = dynamic_cast<WSprite*>(node);
             return sprite && sprite->getimageNameNow() == picture;
         }));
+}
+
+int GameSceneTest::hintedPieces() const {
+    int hinted = 0;
+    for (int x = 0; x < board()->getWidth(); ++x) {
+        for (int y = 0; y < board()->getHeight(); ++y) {
+            const JewelItem* item = board()->getItem(x, y);
+            hinted += item && item->getProperties(PROPERTY_HINT) ? 1 : 0;
+        }
+    }
+    return hinted;
 }
 
 std::vector<std::string> GameSceneTest::hostCalls(const std::string& method) const {

@@ -48,6 +48,8 @@ class GameSceneTest : public EngineTest {
     // The pictures of the background's direct children with this picture.
     int countOnBackground(const std::string& picture) const;
     std::vector<std::string> hostCalls(const std::string& method) const;
+    // Pieces of the board showing the hint.
+    int hintedPieces() const;
     int sceneType() const;
 
   private:
