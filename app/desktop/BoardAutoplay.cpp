@@ -3,11 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/desktop/BoardPreviewScene.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "game/board/JewelGame.h"
+#include "game/play/GameScene.h"
+#include "game/shell/core/BaseScene.h"
 
 namespace tessaro::desktop {
 namespace {
@@ -23,8 +24,12 @@ engine::Vec2 cellPoint(const JewelGame& board, const Jewel_Main_Struct& cell) {
     return board.convertToWorldSpace(board._getPositionByXY(cell.x, cell.y));
 }
 
-BoardPreviewScene* shownGame() {
-    return dynamic_cast<BoardPreviewScene*>(engine::Director::getInstance()->getRunningScene());
+GameScene* shownGame() {
+    if (!BaseScene::hasInstance() || BaseScene::getInstance()->isChanging() ||
+        BaseScene::getInstance()->getCurrentType() != SCENE_TYPE_GAME) {
+        return nullptr;
+    }
+    return static_cast<GameScene*>(BaseScene::getInstance()->getCurrentScreen());
 }
 
 }  // namespace
@@ -47,15 +52,16 @@ ScriptRunner::Status BoardAutoplay::step(ScriptRunner::Step& step) {
     if (step.frame == 0) {
         _restart(step.count(0), step.elapsed);
     }
-    BoardPreviewScene* game = shownGame();
-    if (!game || !game->board()) {
+    GameScene* game = shownGame();
+    if (!game || !game->getBoard()) {
         step.error = "no game is shown";
         return Status::Failed;
     }
-    if (game->isGameOver()) {
+    // The result dialog ends the game's moves.
+    if (game->getState().result != "none") {
         return Status::Done;
     }
-    JewelGame& board = *game->board();
+    JewelGame& board = *game->getBoard();
     if (_phase == Phase::Dragging) {
         ++_dragFrame;
         const float t = static_cast<float>(_dragFrame) / kDragFrames;

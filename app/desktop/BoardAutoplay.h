@@ -1,7 +1,7 @@
-// BoardAutoplay: the script command "autoplay N". While a board is shown it makes up to N moves
+// BoardAutoplay: the script command "autoplay N". While a game is shown it makes up to N moves
 // the way a player does, with a real drag from the piece to its neighbour, picking each from the
 // board's own move search, and waits for every move to settle before the next. It stops early
-// when the board reports the end, and fails when no board is shown or a move never settles.
+// at the result dialog, and fails when no game is shown or a move never settles.
 //
 //     BoardAutoplay::addTo(shell.scriptRunner());
 //     // script: wait 1 / autoplay 15 / shot board

@@ -1,12 +1,30 @@
 #include "app/desktop/DesktopOptions.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace tessaro::desktop {
 
 const char* DesktopOptions::usage() {
     return "usage: kelm-tessaro [--headless] [--fixed-step] [--seed N] [--script FILE]\n"
-           "                    [--screenshot-dir DIR] [--assets DIR] [--data DIR] [--offline]";
+           "                    [--screenshot-dir DIR] [--assets DIR] [--data DIR] [--offline]\n"
+           "                    [--window WxH]";
+}
+
+bool DesktopOptions::parseWindow(const std::string& text, std::string& error) {
+    int width = 0, height = 0;
+    char x = 0, rest = 0;
+    // "720x1560": two whole numbers; a frame beyond any screen is a typing slip.
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' ||
+        width < kSmallestWindow || height < kSmallestWindow || width > kLargestWindow ||
+        height > kLargestWindow) {
+        error = "--window needs WxH, each from " + std::to_string(kSmallestWindow) + " to " +
+                std::to_string(kLargestWindow) + " (e.g. 768x1024)";
+        return false;
+    }
+    windowWidth = width;
+    windowHeight = height;
+    return true;
 }
 
 bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
@@ -50,6 +68,10 @@ bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
             }
         } else if (option == "--assets") {
             if (!value(assets)) {
+                return false;
+            }
+        } else if (option == "--window") {
+            if (!value(text) || !parseWindow(text, error)) {
                 return false;
             }
         } else if (option == "--data") {

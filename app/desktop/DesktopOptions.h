@@ -20,9 +20,15 @@ struct DesktopOptions {
     std::string screenshotDir = ".";
     std::string assets;
     std::string data;
+    // The frame: 9:16 unless --window WxH asks for another (a 3:4 tablet, a tall phone).
+    static constexpr int kSmallestWindow = 100;
+    static constexpr int kLargestWindow = 8000;
+    int windowWidth = 480;
+    int windowHeight = 853;
 
     // False with a one-line reason on an unknown option or a missing value.
     bool parse(int argc, char** argv, std::string& error);
+    bool parseWindow(const std::string& text, std::string& error);
     static const char* usage();
 };
 

@@ -47,7 +47,8 @@ bool DesktopShell::openOutput() {
             std::fprintf(stderr, "kelm-tessaro: SDL: %s\n", SDL_GetError());
             return false;
         }
-        director->setFrameSize(kStartWidth, kStartHeight);
+        director->setFrameSize(static_cast<float>(_options.windowWidth),
+                               static_cast<float>(_options.windowHeight));
         director->setRenderer(std::make_unique<engine::OffscreenRenderer>());
         // Nobody sees a headless frame: drawing only for `shot` keeps scripted runs fast.
         director->setDrawsOnlyForScreenshots(true);
@@ -58,7 +59,7 @@ bool DesktopShell::openOutput() {
         return false;
     }
     auto window = std::make_unique<engine::WindowRenderer>();
-    if (!window->open(kWindowTitle, kStartWidth, kStartHeight)) {
+    if (!window->open(kWindowTitle, _options.windowWidth, _options.windowHeight)) {
         std::fprintf(stderr, "kelm-tessaro: could not open a window; try --headless\n");
         return false;
     }

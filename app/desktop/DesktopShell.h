@@ -4,7 +4,7 @@
 // steps, drawing once per shown frame), or back to back as fast as they run (--fixed-step).
 //
 //     DesktopShell shell(options);
-//     BoardPreviewApplication app([&] { shell.requestQuit(); });
+//     GameApplication app({.quit = [&] { shell.requestQuit(); }});
 //     return shell.run(app);   // the program's exit code
 #pragma once
 
@@ -24,8 +24,6 @@ namespace tessaro::desktop {
 class DesktopShell {
   public:
     static constexpr const char* kWindowTitle = "Kelm_Tessaro";
-    static constexpr int kStartWidth = 480;
-    static constexpr int kStartHeight = 853;
 
     explicit DesktopShell(DesktopOptions options);
     ~DesktopShell();

@@ -1,11 +1,13 @@
-// kelm-tessaro: the desktop program. Until the game's screens land it plays the board preview.
+// kelm-tessaro: the desktop program. It opens the window (or the offscreen surface), stands in
+// for the phone's host and runs the game's own start-up, as the phone does.
 #include <cstdio>
 
 #include "app/desktop/BoardAutoplay.h"
-#include "app/desktop/BoardPreviewApplication.h"
 #include "app/desktop/DesktopHost.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopShell.h"
+#include "app/desktop/ShellCommands.h"
+#include "game/shell/startup/GameApplication.h"
 
 int main(int argc, char** argv) {
     using namespace tessaro::desktop;
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
     DesktopHost::install(options.offline);
     DesktopShell shell(options);
     BoardAutoplay::addTo(shell.scriptRunner());
-    BoardPreviewApplication application([&shell] { shell.requestQuit(); });
-    return shell.run(application);
+    ShellCommands::addTo(shell.scriptRunner());
+    // The back key on the home screen quits the desktop program.
+    GameApplication game({.quit = [&shell] { shell.requestQuit(); }});
+    return shell.run(game);
 }

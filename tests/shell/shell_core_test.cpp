@@ -272,7 +272,7 @@ TEST_F(DialogTest, HelpFromPauseComesBackToAWorkingPause) {
     advance(0.4f);
     EXPECT_EQ(host().getDialog(TopLayer::Dialog::Pause), nullptr);  // slid out and let go
     auto& help = shown<BoxHelp>(TopLayer::Dialog::Help);
-    EXPECT_EQ(help.getCurrentPage(), 2);
+    EXPECT_EQ(help.getCurrentPage(), help.getPageCount() - 1);  // picture 1
 
     backKey();  // as help's own back button
     EXPECT_EQ(host().shownDialog(), TopLayer::Dialog::Pause);
@@ -287,23 +287,34 @@ TEST_F(DialogTest, HelpTurnsOnePageAtATimeAndOnlyOnLongSwipes) {
     host().setVisibleBoxHelp(true, false);
     advance(0.35f);
     auto& help = shown<BoxHelp>(TopLayer::Dialog::Help);
+    const int first = help.getPageCount() - 1;
+    ASSERT_GE(first, 2);
     help.moveTo(BoxHelp::kDirectionNext);
     help.moveTo(BoxHelp::kDirectionNext);
     frames(10);
     help.moveTo(BoxHelp::kDirectionNext);
-    EXPECT_EQ(help.getCurrentPage(), 1);
+    EXPECT_EQ(help.getCurrentPage(), first - 1);
     advance(1.0f);
-    EXPECT_EQ(help.getPage(1)->getLocalZOrder(), 4);
-    EXPECT_GT(help.getPage(1)->getLocalZOrder(), help.getPage(2)->getLocalZOrder());
+    for (int i = 0; i < help.getPageCount(); ++i) {
+        if (i != first - 1) {
+            EXPECT_GT(help.getPage(first - 1)->getLocalZOrder(), help.getPage(i)->getLocalZOrder());
+        }
+    }
 
     swipe(-30);
     advance(1.0f);
-    EXPECT_EQ(help.getCurrentPage(), 1);
+    EXPECT_EQ(help.getCurrentPage(), first - 1);
     swipe(-40);
-    EXPECT_EQ(help.getCurrentPage(), 2);
+    EXPECT_EQ(help.getCurrentPage(), first);
     advance(1.1f);
     swipe(40);
-    EXPECT_EQ(help.getCurrentPage(), 1);
+    EXPECT_EQ(help.getCurrentPage(), first - 1);
+    // Back past picture 1 wraps round to the last picture.
+    advance(1.1f);
+    help.moveTo(BoxHelp::kDirectionPrevious);
+    advance(1.1f);
+    help.moveTo(BoxHelp::kDirectionPrevious);
+    EXPECT_EQ(help.getCurrentPage(), 0);
 }
 
 TEST_F(DialogTest, PauseSwitchesCountOnlyFullVolumeAsOn) {

@@ -162,18 +162,47 @@ void BaseScene::attackChangeScene(SceneType type) {
     screen->setTag(type);
     _content->addChild(screen, zOrder);
     _current = screen;
+    if (_entranceOnArrival) {
+        _entranceOnArrival = false;
+        if (type == SCENE_TYPE_HOME) {
+            runHomeEntrance();
+        }
+    }
 }
 
 void BaseScene::startEffect() {
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kEntranceDelay),
         engine::CallFunc::create([this] {
-            const ScreenEntry* home = entryOf(SCENE_TYPE_HOME);
-            if (_current && _current->getTag() == SCENE_TYPE_HOME && home && home->startEffect) {
-                home->startEffect(_current, kEntranceDelay);
+            // The wait and the swap end on the same frame; whichever runs first, the entrance
+            // starts on that frame as the fade-out begins.
+            if (getCurrentType() == SCENE_TYPE_HOME) {
+                runHomeEntrance();
+            } else {
+                _entranceOnArrival = _changing;
             }
         }),
     }));
+}
+
+void BaseScene::runHomeEntrance() {
+    const ScreenEntry* home = entryOf(SCENE_TYPE_HOME);
+    if (getCurrentType() == SCENE_TYPE_HOME && home && home->startEffect) {
+        home->startEffect(_current, kEntranceDelay);
+    }
+}
+
+std::function<int()>& BaseScene::rewardSource() {
+    static std::function<int()> source;
+    return source;
+}
+
+void BaseScene::setRewardCountSource(std::function<int()> source) {
+    rewardSource() = std::move(source);
+}
+
+int BaseScene::rewardCount() {
+    return rewardSource() ? rewardSource()() : 0;
 }
 
 void BaseScene::updateSpecialCount() {

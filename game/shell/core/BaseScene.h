@@ -81,16 +81,25 @@ class BaseScene : public WScene {
     void setQuitHandler(std::function<void()> handler) { _quitHandler = std::move(handler); }
     void quitFromBack();
 
+    // The number of achievement rewards waiting, for the badges of home and the mode choice
+    // (the achievements live in a library start-up links; 0 until it sets the source).
+    static void setRewardCountSource(std::function<int()> source);
+    static int rewardCount();
+
   private:
     BaseScene();
     static std::array<ScreenEntry, kSceneTypeCount>& screens();
     static engine::RefPtr<BaseScene>& instance();
     const ScreenEntry* entryOf(int type) const;
+    void runHomeEntrance();
+    static std::function<int()>& rewardSource();
 
     engine::Size _designSize;
     engine::LayerColor* _fade = nullptr;  // children, owned by this node
     engine::Node* _content = nullptr;
     WScene* _current = nullptr;
     bool _changing = false;
+    // The entrance was asked for while the change to home had not yet swapped.
+    bool _entranceOnArrival = false;
     std::function<void()> _quitHandler;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
+#include "engine/platform/FileUtils.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WDesign.h"
@@ -13,13 +14,13 @@
 
 namespace {
 
-constexpr int kButtonZOrder = 10;
-constexpr int kFrontZOrder = 4;
+// Above every page, however many the content ships.
+constexpr int kButtonZOrder = 100;
+
 constexpr const char* kTurnSound = "sound/snd_turning_help_page.mp3";
 
-// Page index 0 shows the third picture, so the first turn forward shows picture 1 after 3.
-std::string pagePicture(int index) {
-    return "dialog/help" + std::to_string(BoxHelp::kPageCount - index) + ".png";
+std::string pictureNumbered(int number) {
+    return "dialog/help" + std::to_string(number) + ".png";
 }
 
 // Whether the dialog and every parent are shown.
@@ -38,13 +39,25 @@ BoxHelp* BoxHelp::create() {
     return engine::makeAutoreleased<BoxHelp>();
 }
 
+int BoxHelp::countPages() {
+    auto* files = engine::FileUtils::getInstance();
+    int count = 0;
+    while (files->isFileExist(pictureNumbered(count + 1))) {
+        ++count;
+    }
+    return count > 0 ? count : kDefaultPageCount;
+}
+
 bool BoxHelp::init() {
     engine::Node::init();
-    for (int i = 0; i < kPageCount; ++i) {
-        WSprite* page = WSprite::create(pagePicture(i));
-        _pages[static_cast<std::size_t>(i)] = page;
+    // Page index 0 shows the last picture, so turning forward from picture 1 shows picture 2.
+    const int count = countPages();
+    for (int i = 0; i < count; ++i) {
+        WSprite* page = WSprite::create(pictureNumbered(count - i));
+        _pages.push_back(page);
         addChild(page, i + 1);
     }
+    _current = count - 1;
     const engine::Size device = WDesign::getDeviceSize();
     auto* previous = ShellButtons::quietButton("button/btn_pre.png", [this] {
         moveTo(kDirectionPrevious);
@@ -97,9 +110,10 @@ void BoxHelp::moveTo(int direction) {
         return;
     }
     _current += direction == kDirectionNext ? -1 : 1;
+    const int count = getPageCount();
     if (_current < 0) {
-        _current = kPageCount - 1;
-    } else if (_current >= kPageCount) {
+        _current = count - 1;
+    } else if (_current >= count) {
         _current = 0;
     }
     WAudioControl::getInstance()->playEffectSound(kTurnSound, false, nullptr);
@@ -110,8 +124,9 @@ void BoxHelp::moveTo(int direction) {
     page->runAction(engine::Sequence::create({
         engine::ScaleTo::create(0.2f, 1.1f),
         engine::MoveBy::create(0.3f, out),
+        // To the front, above every other page (they all step back one at each turn).
         engine::CallFuncN::create(
-            [](engine::Node* node) { node->getParent()->reorderChild(node, kFrontZOrder); }),
+            [count](engine::Node* node) { node->getParent()->reorderChild(node, count + 1); }),
         engine::MoveBy::create(0.3f, -out),
         engine::ScaleTo::create(0.2f, 1.0f),
     }));

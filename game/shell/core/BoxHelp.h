@@ -1,14 +1,15 @@
-// BoxHelp: the help dialog, three picture pages stacked at its centre that the player turns
-// with the arrow buttons or a swipe. A turn lifts the new page, slides it out sideways, brings
-// it to the front and slides it back; the dialog then rests a second before the next turn.
+// BoxHelp: the help dialog, picture pages stacked at its centre that the player turns with the
+// arrow buttons or a swipe. The pages are "dialog/help1.png", "dialog/help2.png", ... as many as
+// the content ships (three when none is found). A turn lifts the new page, slides it out sideways,
+// brings it to the front and slides it back; the dialog then rests a second before the next turn.
 //
 //     TopLayer::getInstance()->setVisibleBoxHelp(true, false);
 //     auto* help = static_cast<BoxHelp*>(host->getDialog(TopLayer::Dialog::Help));
 //     help->setCloseCallback([] { /* back to the pause dialog */ });
 #pragma once
 
-#include <array>
 #include <functional>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
@@ -22,7 +23,7 @@ class WSprite;
 class BoxHelp : public engine::Node {
   public:
     using Callback = std::function<void()>;
-    static constexpr int kPageCount = 3;
+    static constexpr int kDefaultPageCount = 3;
     static constexpr int kDirectionNext = 0;
     static constexpr int kDirectionPrevious = 1;
     static constexpr float kSwipeSquared = 1000;
@@ -38,16 +39,20 @@ class BoxHelp : public engine::Node {
     // Calls the close callback, as the back button does.
     void close();
 
+    // Index i shows picture (count - i); the dialog opens on picture 1, the last index.
     int getCurrentPage() const { return _current; }
+    int getPageCount() const { return static_cast<int>(_pages.size()); }
     WSprite* getPage(int index) const { return _pages[static_cast<std::size_t>(index)]; }
+    // How many help pictures the content holds, counting until the first one missing.
+    static int countPages();
     bool isBusy() const { return getNumberOfRunningActions() > 0; }
 
   private:
     bool _acceptsTouch() const;
 
     Callback _closeCallback;
-    int _current = kPageCount - 1;
-    std::array<WSprite*, kPageCount> _pages{};  // children
+    int _current = 0;
+    std::vector<WSprite*> _pages;  // children
     engine::Vec2 _touchBegan;
     engine::RefPtr<engine::EventListener> _swipes;
 };

@@ -124,6 +124,13 @@ void BoxPause::updateState(WButtonSprite* button, int which) {
     button->setFrame(picture, "", true);
 }
 
+void BoxPause::setCallbacks(Callback help, Callback replay, Callback resume, Callback menu) {
+    _helpCallback = std::move(help);
+    _replayCallback = std::move(replay);
+    _resumeCallback = std::move(resume);
+    _menuCallback = std::move(menu);
+}
+
 void BoxPause::pressResume() {
-    _call(_resumeCallback);
+    _call(_resumeCallback ? _resumeCallback : _closeCallback);
 }

@@ -31,8 +31,10 @@ class BoxPause : public engine::Node {
     void setReplayCallback(Callback callback) { _replayCallback = std::move(callback); }
     void setResumeCallback(Callback callback) { _resumeCallback = std::move(callback); }
     void setMenuCallback(Callback callback) { _menuCallback = std::move(callback); }
+    // The four button callbacks at once, in the order the dialog shows them.
+    void setCallbacks(Callback help, Callback replay, Callback resume, Callback menu);
     const Callback& getCloseCallback() const { return _closeCallback; }
-    // The back key: as the resume button, without its sound.
+    // The back key: as the resume button; with no resume installed, as a close control.
     void pressResume();
 
     WButtonSprite* getMusicButton() const { return _music; }

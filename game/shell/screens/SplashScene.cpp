@@ -1,0 +1,102 @@
+#include "game/shell/screens/SplashScene.h"
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/Animate.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "game/libs/WFile.h"
+#include "game/libs/WPoolManager.h"
+#include "game/libs/WPreloadPlugins.h"
+#include "game/libs/WSprite.h"
+#include "game/libs/WSupport.h"
+#include "game/progress/SavedKeys.h"
+#include "game/shell/core/BaseScene.h"
+
+namespace {
+
+constexpr const char* kBackground = "bg/bg_loading.png";
+constexpr const char* kFlaskFrames = "item/loading_0%d.png";
+constexpr float kFrameSeconds = 0.1f;
+constexpr const char* kFont = "font/Riffic Free Medium.ttf";
+constexpr float kLabelBelow = 120;
+
+}  // namespace
+
+SplashScene* SplashScene::scene() {
+    return engine::makeAutoreleased<SplashScene>();
+}
+
+bool SplashScene::init() {
+    const engine::Size size = getSize();
+    WSprite* background = WSprite::create(kBackground);
+    background->setAnchorPoint(engine::Vec2(0.5f, 0));
+    background->setPosition(size.width / 2, 0);
+    addChild(background);
+
+    // The flask fills up through frames 1 to 5 and drains back through 4 to 2, for ever.
+    auto* flask = engine::Sprite::create();
+    const engine::Vec2 centre = background->convertToNodeSpace(
+        convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    flask->setPosition(centre);
+    background->addChild(flask);
+    auto* up = WSupport::createAnimateFrom(kFlaskFrames, 1, 5, kFrameSeconds, true);
+    auto* down = WSupport::createAnimateFrom(kFlaskFrames, 4, 2, kFrameSeconds, true);
+    if (up && down) {
+        flask->runAction(engine::RepeatForever::create(engine::Sequence::create({up, down})));
+    }
+    auto* label = engine::Label::createWithTTF("LOADING", kFont, 40);
+    label->setPosition(centre - engine::Vec2(0, kLabelBelow));
+    background->addChild(label);
+
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(kRestSeconds),
+        engine::CallFunc::create([] { preload(); }),
+        engine::DelayTime::create(kRestSeconds),
+        engine::CallFunc::create([] { finish(); }),
+    }));
+    return true;
+}
+
+void SplashScene::preload() {
+    auto* pool = WPoolManager::getInstance();
+    pool->preload(WPoolManager::kSprite, kPoolSize);
+    pool->preload(WPoolManager::kLabel, kPoolSize);
+    deleteOldDownloads();
+    copyPreloadList();
+    WPreloadPlugins::preloadWithFile(engine::FileUtils::getInstance()->getWritablePath() +
+                                     kPreloadList);
+}
+
+void SplashScene::deleteOldDownloads() {
+    auto* store = engine::UserDefault::getInstance();
+    auto* files = engine::FileUtils::getInstance();
+    const std::string counterKey = SavedKeys::key(SavedKeys::kImageDownloadCounter);
+    const int count = store->getIntegerForKey(counterKey, 0);
+    const std::string writable = files->getWritablePath();
+    for (int i = 1; i <= count; ++i) {
+        const std::string picture = writable + "img_download_" + std::to_string(i) + ".png";
+        // Files that are not there are skipped quietly.
+        files->removeFile(picture);
+        files->removeFile(picture + ".tmp");
+    }
+    store->setIntegerForKey(counterKey, 0);
+}
+
+void SplashScene::copyPreloadList() {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string target = files->getWritablePath() + kPreloadList;
+    if (files->isFileExist(target)) {
+        return;
+    }
+    // An empty or missing list writes nothing, and the copy is tried again at the next start.
+    WFile::setContentFile(target, WFile::getContentFile(kPreloadList));
+}
+
+void SplashScene::finish() {
+    BaseScene* root = BaseScene::getInstance();
+    root->changeScene(SCENE_TYPE_HOME);
+    root->startEffect();
+}

@@ -1,0 +1,28 @@
+// SplashScene: the loading screen. It shows the flask animation for a second, fills the node
+// pools, clears the promotion pictures of the last run, loads the pictures the game learned to
+// preload, rests another second and hands over to the home screen.
+//
+//     BaseScene::registerScreen(SCENE_TYPE_SPLASH, {.create = [] { return SplashScene::scene();
+//     }});
+#pragma once
+
+#include "game/libs/WScene.h"
+
+class SplashScene : public WScene {
+  public:
+    static constexpr int kPoolSize = 200;
+    static constexpr float kRestSeconds = 1.0f;
+    static constexpr const char* kPreloadList = "data.txt";
+
+    static SplashScene* scene();
+    bool init() override;
+
+    // The loading work between the two rests: pools, old downloads, the preload list.
+    static void preload();
+    // Deletes img_download_1 … N (and their ".tmp") of the last run and sets the counter to 0.
+    static void deleteOldDownloads();
+    // Copies the shipped preload list to the writable directory unless one is there already.
+    static void copyPreloadList();
+    // Home, with its entrance.
+    static void finish();
+};

@@ -1,0 +1,107 @@
+#include "game/shell/startup/GameApplication.h"
+
+#include <memory>
+
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "game/board/GameDefine.h"
+#include "game/level/MapReader.h"
+#include "game/libs/WAudioControl.h"
+#include "game/libs/WDesign.h"
+#include "game/libs/WXmlReader.h"
+#include "game/progress/DatabaseController.h"
+#include "game/progress/SavedKeys.h"
+#include "game/protection/AssetKey.h"
+#include "game/protection/CipherFileUtils.h"
+#include "game/protection/CipherStore.h"
+#include "game/shell/core/BaseScene.h"
+#include "game/shell/core/TopLayer.h"
+#include "game/shell/screens/SplashScene.h"
+#include "game/shell/startup/AssetSearchPaths.h"
+#include "game/shell/startup/ScreenTable.h"
+
+void GameApplication::installProtection() {
+    // A fresh file access takes the asset root and the writable directory from the settings.
+    engine::FileUtils::setInstance(std::make_unique<protection::CipherFileUtils>());
+    protection::CipherFileUtils::setKeyResources(protection::assetKey());
+    auto* files = engine::FileUtils::getInstance();
+    engine::UserDefault::setInstance(
+        std::make_unique<protection::CipherStore>(files->getWritablePath() + "UserDefault.sqlite"));
+}
+
+void GameApplication::fixSizes(const engine::Size& frame) {
+    const float aspect = frame.width > 0 ? frame.height / frame.width : 16.0f / 9.0f;
+    WDesign::setDesignSize(engine::Size(kDesignWidth, kDesignWidth * aspect));
+    WDesign::setDeviceSize(engine::Size(kDeviceWidth, kDeviceWidth * aspect));
+    const engine::Size design = WDesign::getDesignSize();
+    engine::Director::getInstance()->setDesignResolutionSize(design.width, design.height,
+                                                             engine::ResolutionPolicy::ShowAll);
+}
+
+void GameApplication::prepareRootScene() {
+    WXmlReader::getInstance()->preload("strings.data");
+    auto* audio = WAudioControl::getInstance();
+    audio->enableAudio(true);
+    audio->enableNewEngine(false);
+    auto* store = engine::UserDefault::getInstance();
+    audio->setVolumeBackground(
+        store->getFloatForKey(SavedKeys::key(SavedKeys::kBackgroundVolume), 1.0f));
+    audio->setVolumeEffect(store->getFloatForKey(SavedKeys::key(SavedKeys::kSoundVolume), 1.0f));
+    // A missing file or entry leaves no mission reachable, as a designer would see at once.
+    const MapConfig quests = MapReader::getInstance()->readerMapFile("config/config_quest.txt");
+    GameDefine::getInstance()->setLevelMax(quests.getSetting("max_level"));
+}
+
+void GameApplication::registerScreensAndDialogs() {
+    ScreenTable::registerAll();
+}
+
+void GameApplication::installHooks() {
+    auto* database = DatabaseController::getInstance();
+    TopLayer::setSpecialStock([database] { return database->getSpecialCount(); });
+    database->setSpecialAddedHook([] {
+        if (TopLayer::hasInstance()) {
+            TopLayer::getInstance()->updateSpecialNotify();
+        }
+    });
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    installProtection();
+    auto* director = engine::Director::getInstance();
+    // A host that made no view of its own gets the phone-shaped one, 600 units high.
+    const bool ownView = director->getFrameSize().width <= 0;
+    if (ownView) {
+        director->setFrameSize(kViewWidth, kViewHeight);
+    }
+    fixSizes(director->getFrameSize());
+    if (ownView) {
+        const engine::Size device = WDesign::getDeviceSize();
+        director->setFrameSize(kFrameHeight * device.width / device.height, kFrameHeight);
+    }
+    engine::FileUtils::getInstance()->setSearchPaths(assetSearchPaths());
+    GameDefine::getInstance()->setTypeGame(3);
+    GameDefine::getInstance()->setLevelGame(1);
+
+    prepareRootScene();
+    registerScreensAndDialogs();
+    installHooks();
+    BaseScene::getInstance()->setQuitHandler(_host.quit);
+
+    auto* stage = engine::Scene::create();
+    stage->addChild(BaseScene::getInstance());
+    director->runWithScene(stage);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    WAudioControl::getInstance()->pauseAll();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    WAudioControl::getInstance()->resumeAll();
+}

@@ -1,0 +1,142 @@
+// The desktop program end to end, as a tester drives it: the real start-up on the built content,
+// the screens through their buttons, a game through real drags, and the script's own failures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using tessaro::testing::ProgramRun;
+
+ProgramRun play(const TempDir& dir, const std::string& script, const std::string& more = "") {
+    dir.put("script.txt", script);
+    const std::string command = "'" KELM_TESSARO "' --headless --fixed-step --seed 7 --script '" +
+                                dir.path() + "script.txt' --screenshot-dir '" + dir.path() +
+                                "' --data '" + dir.path() + "data' " + more + " 2>&1";
+    return tessaro::testing::runCommand(command);
+}
+
+// The `state` lines a run printed, in order.
+std::vector<std::string> stateLines(const std::string& output) {
+    static const std::regex line("\\{\"scene\":[^\\n]*\\}");
+    std::vector<std::string> lines;
+    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it) {
+        lines.push_back(it->str());
+    }
+    return lines;
+}
+
+int scoreOf(const std::string& state) {
+    static const std::regex score("\"score\":(\\d+)");
+    std::smatch match;
+    return std::regex_search(state, match, score) ? std::stoi(match[1]) : -1;
+}
+
+// From the loading screen to home, ready for touches.
+constexpr const char* kToHome = "expect-scene 1\n";
+
+TEST(Game, EachScreenLeadsToTheNextThroughItsButtons) {
+    TempDir dir;
+    const std::string script = std::string("state\n") + kToHome +
+                               "press button/btn_play.png\nexpect-scene 2\n"
+                               "press item/btn_mission.png\nexpect-scene 3\nstate\n"
+                               "press item/item_level_open.png\nexpect-scene 4\nstate\n"
+                               "press button/btn_resume.png\nwait 4\npress button/btn_pause.png\n"
+                               "expect-dialog pause\nstate\n"
+                               "quit\n";
+    const ProgramRun run = play(dir, script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> states = stateLines(run.output);
+    ASSERT_EQ(states.size(), 4u) << run.output;
+    EXPECT_EQ(states[0], "{\"scene\":0,\"dialog\":\"none\"}");
+    EXPECT_EQ(states[1], "{\"scene\":3,\"dialog\":\"none\"}");
+    EXPECT_NE(states[2].find("\"mode\":1,\"level\":1"), std::string::npos) << states[2];
+    EXPECT_NE(states[3].find("\"dialog\":\"pause\""), std::string::npos) << states[3];
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "data/UserDefault.sqlite"));
+}
+
+TEST(Game, TheBackKeyClosesDialogsAndLeadsBackToHome) {
+    TempDir dir;
+    const std::string script = std::string(kToHome) +
+                               "press button/btn_play.png\nexpect-scene 2\n"
+                               "press item/btn_mission.png\nexpect-scene 3\n"
+                               "key back\nexpect-scene 2\nkey back\nexpect-scene 1\n"
+                               "press button/btn_default.png\nwait 0.3\n"
+                               "press button/btn_credit.png\nexpect-dialog credit\nstate\n"
+                               "key back\nexpect-dialog none\nstate\nquit\n";
+    const ProgramRun run = play(dir, script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> states = stateLines(run.output);
+    ASSERT_EQ(states.size(), 2u) << run.output;
+    EXPECT_EQ(states[0], "{\"scene\":1,\"dialog\":\"credit\"}");
+    EXPECT_EQ(states[1], "{\"scene\":1,\"dialog\":\"none\"}");
+}
+
+TEST(Game, AutoplayScoresAndTheSameSeedPlaysTheSameGame) {
+    const std::string start = std::string(kToHome) +
+                              "press button/btn_play.png\nexpect-scene 2\n"
+                              "press item/btn_classic.png\nexpect-scene 4\nwait 4\n";
+    TempDir dir;
+    const ProgramRun run = play(dir, start + "autoplay 8\nstate\nshot board\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> states = stateLines(run.output);
+    ASSERT_EQ(states.size(), 1u) << run.output;
+    EXPECT_GT(scoreOf(states[0]), 0) << states[0];
+    EXPECT_GT(std::filesystem::file_size(dir.path() + "board.png"), 0u);
+
+    TempDir again;
+    const ProgramRun repeat = play(again, start + "autoplay 8\nstate\nquit\n");
+    EXPECT_EQ(stateLines(repeat.output), states);
+}
+
+TEST(Game, TheBackKeyOnHomeEndsTheProgram) {
+    TempDir dir;
+    const ProgramRun run = play(dir, std::string(kToHome) + "key back\nwait 1\nstate\n");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(stateLines(run.output).empty()) << run.output;
+}
+
+TEST(Game, OtherFramesKeepEveryMenuScreenUsable) {
+    for (const char* frame : {"768x1024", "720x1560"}) {
+        TempDir dir;
+        const std::string script = std::string(kToHome) +
+                                   "press button/btn_play.png\nexpect-scene 2\n"
+                                   "press item/btn_mission.png\nexpect-scene 3\n"
+                                   "press button/btn_back.png\nexpect-scene 2\n"
+                                   "press item/btn_special_mode.png\nexpect-scene 4\nquit\n";
+        const ProgramRun run = play(dir, script, std::string("--window ") + frame);
+        EXPECT_EQ(run.exitCode, 0) << frame << "\n" << run.output;
+    }
+}
+
+TEST(Game, AFailingScriptLineExitsOneWithOneLine) {
+    struct Case {
+        const char* script;
+        const char* line;
+    } cases[] = {
+        {"wait 0.1\nfly 3\nquit\n", "script line 2: unknown command \"fly\""},
+        {"expect-scene 1\npress button/btn_nothing.png\n",
+         "script line 2: press failed: no visible, touchable button shows button/btn_nothing.png"},
+        {"expect-scene 1\nexpect-scene 3\n",
+         "script line 2: expect-scene failed: on show: scene 1"},
+        {"expect-scene 1\npress button/btn_play.png\nexpect-scene 2\n"
+         "press item/btn_mission.png\nexpect-scene 3\npress item/item_level_lock.png\n",
+         "script line 6: press failed: 11 buttons show item/item_level_lock.png; say which (1 to "
+         "11)"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const ProgramRun run = play(dir, c.script);
+        EXPECT_EQ(run.exitCode, 1) << c.script;
+        EXPECT_NE(run.output.find(std::string(c.line) + "\n"), std::string::npos)
+            << c.script << run.output;
+    }
+}
+
+}  // namespace
