@@ -7,6 +7,7 @@
 #include "game/bridge/WHelper.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WSprite.h"
+#include "game/progress/SettingController.h"
 #include "game/shell/core/BaseScene.h"
 #include "game/shell/core/ShellButtons.h"
 #include "game/shell/core/TopLayer.h"
@@ -116,6 +117,7 @@ bool ChooseScene::init() {
         const int type = mode.mode, screen = mode.screen;
         auto* button =
             ShellButtons::menuButton(mode.picture, [type, screen] { startMode(type, screen); });
+        button->setScale(SettingController::getInstance()->getScale());
         button->setAnchorPoint(engine::Vec2(mode.right ? 1.0f : 0.0f, 0));
         button->setPosition(mode.right ? size.width - kSideMargin : kSideMargin,
                             usable * mode.sixths / 6);

@@ -14,6 +14,7 @@
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WSprite.h"
+#include "game/progress/SettingController.h"
 #include "game/shell/core/BaseScene.h"
 #include "game/shell/core/BoxCredit.h"
 #include "game/shell/core/BoxHelp.h"
@@ -21,6 +22,7 @@
 #include "game/shell/core/ButtonFinder.h"
 #include "game/shell/core/TopLayer.h"
 #include "game/shell/startup/AssetSearchPaths.h"
+#include "tests/progress/ProgressTest.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -45,10 +47,13 @@ class CountingScreen : public WScene {
     int backs = 0;
 };
 
-class ShellCoreTest : public EngineTest {
+// Saved progress on a store of its own, so that the settings and rewards the dialogs read
+// never touch a player's store.
+class ShellCoreTest : public EngineTest, protected tessaro::testing::ProgressFixture {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
+        setUpProgress();
         engine::FileUtils::getInstance()->setSearchPaths(assetSearchPaths());
         WDesign::setDesignSize(engine::Size(480, 480 * 16.0f / 9.0f));
         WDesign::setDeviceSize(engine::Size(800, 800 * 16.0f / 9.0f));
@@ -73,6 +78,7 @@ class ShellCoreTest : public EngineTest {
         BaseScene::destroyInstance();
         TopLayer::registerDialog(TopLayer::Dialog::Setting, {});
         closeSetting = nullptr;
+        tearDownProgress();
         EngineTest::TearDown();
     }
 
@@ -318,20 +324,21 @@ TEST_F(DialogTest, HelpTurnsOnePageAtATimeAndOnlyOnLongSwipes) {
 }
 
 TEST_F(DialogTest, PauseSwitchesCountOnlyFullVolumeAsOn) {
-    auto* audio = WAudioControl::getInstance();
-    audio->setVolumeBackground(0.5f);
-    audio->setVolumeEffect(1.0f);
+    auto* settings = SettingController::getInstance();
+    settings->setVolumeBackground(0.5f);
+    settings->setVolumeEffect(1.0f);
     showPause();
     advance(0.35f);
     auto& pause = shown<BoxPause>(TopLayer::Dialog::Pause);
     EXPECT_EQ(pause.getMusicButton()->getNormalFrameName(), "button/btn_music_off2.png");
     tapNode(pause.getMusicButton());
-    EXPECT_FLOAT_EQ(audio->getVolumeBackground(), 1.0f);
+    EXPECT_FLOAT_EQ(settings->getVolumeBackground(), 1.0f);
+    EXPECT_FLOAT_EQ(WAudioControl::getInstance()->getVolumeBackground(), 1.0f);
     EXPECT_EQ(pause.getMusicButton()->getNormalFrameName(), "button/btn_music_on2.png");
     tapNode(pause.getSoundButton());
-    EXPECT_FLOAT_EQ(audio->getVolumeEffect(), 0.0f);
+    EXPECT_FLOAT_EQ(settings->getVolumeSound(), 0.0f);
     EXPECT_EQ(pause.getSoundButton()->getNormalFrameName(), "button/btn_sound_off2.png");
-    audio->setVolumeEffect(1.0f);
+    settings->setVolumeEffect(1.0f);
 }
 
 TEST_F(DialogTest, CreditsShowTheCreditTextInAScrollingArea) {

@@ -11,6 +11,7 @@
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WPoolManager.h"
+#include "game/progress/AchievementController.h"
 #include "game/shell/core/TopLayer.h"
 
 namespace {
@@ -192,17 +193,8 @@ void BaseScene::runHomeEntrance() {
     }
 }
 
-std::function<int()>& BaseScene::rewardSource() {
-    static std::function<int()> source;
-    return source;
-}
-
-void BaseScene::setRewardCountSource(std::function<int()> source) {
-    rewardSource() = std::move(source);
-}
-
 int BaseScene::rewardCount() {
-    return rewardSource() ? rewardSource()() : 0;
+    return AchievementController::getInstance()->getRewardCount(-1);
 }
 
 void BaseScene::updateSpecialCount() {

@@ -81,9 +81,7 @@ class BaseScene : public WScene {
     void setQuitHandler(std::function<void()> handler) { _quitHandler = std::move(handler); }
     void quitFromBack();
 
-    // The number of achievement rewards waiting, for the badges of home and the mode choice
-    // (the achievements live in a library start-up links; 0 until it sets the source).
-    static void setRewardCountSource(std::function<int()> source);
+    // The number of achievement rewards waiting, for the badges of home and the mode choice.
     static int rewardCount();
 
   private:
@@ -92,7 +90,6 @@ class BaseScene : public WScene {
     static engine::RefPtr<BaseScene>& instance();
     const ScreenEntry* entryOf(int type) const;
     void runHomeEntrance();
-    static std::function<int()>& rewardSource();
 
     engine::Size _designSize;
     engine::LayerColor* _fade = nullptr;  // children, owned by this node

@@ -1,8 +1,8 @@
 #include "game/shell/core/BoxPause.h"
 
-#include "game/libs/WAudioControl.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WSprite.h"
+#include "game/progress/SettingController.h"
 #include "game/shell/core/ShellButtons.h"
 
 namespace {
@@ -18,18 +18,20 @@ float toggled(float volume) {
     return volume == 1.0f ? 0.0f : 1.0f;
 }
 
+// The settings store the volume and apply it to the audio.
 void setVolume(int which, float volume) {
-    auto* audio = WAudioControl::getInstance();
+    auto* settings = SettingController::getInstance();
     if (which == BoxPause::kWhichMusic) {
-        audio->setVolumeBackground(volume);
+        settings->setVolumeBackground(volume);
     } else {
-        audio->setVolumeEffect(volume);
+        settings->setVolumeEffect(volume);
     }
 }
 
 float volumeOf(int which) {
-    auto* audio = WAudioControl::getInstance();
-    return which == BoxPause::kWhichMusic ? audio->getVolumeBackground() : audio->getVolumeEffect();
+    auto* settings = SettingController::getInstance();
+    return which == BoxPause::kWhichMusic ? settings->getVolumeBackground()
+                                          : settings->getVolumeSound();
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "game/board/GameDefine.h"
+#include "game/bridge/WHelper.h"
 #include "game/level/MapReader.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WXmlReader.h"
+#include "game/progress/AchievementController.h"
 #include "game/progress/DatabaseController.h"
-#include "game/progress/SavedKeys.h"
+#include "game/progress/SettingController.h"
 #include "game/protection/AssetKey.h"
 #include "game/protection/CipherFileUtils.h"
 #include "game/protection/CipherStore.h"
@@ -45,13 +47,17 @@ void GameApplication::prepareRootScene() {
     auto* audio = WAudioControl::getInstance();
     audio->enableAudio(true);
     audio->enableNewEngine(false);
-    auto* store = engine::UserDefault::getInstance();
-    audio->setVolumeBackground(
-        store->getFloatForKey(SavedKeys::key(SavedKeys::kBackgroundVolume), 1.0f));
-    audio->setVolumeEffect(store->getFloatForKey(SavedKeys::key(SavedKeys::kSoundVolume), 1.0f));
+    auto* settings = SettingController::getInstance();
+    audio->setVolumeBackground(settings->getVolumeBackground());
+    audio->setVolumeEffect(settings->getVolumeSound());
     // A missing file or entry leaves no mission reachable, as a designer would see at once.
     const MapConfig quests = MapReader::getInstance()->readerMapFile("config/config_quest.txt");
     GameDefine::getInstance()->setLevelMax(quests.getSetting("max_level"));
+    // Loads the achievements (and on the very first run resets the platform's).
+    AchievementController* achievements = AchievementController::getInstance();
+    WHelper::getInstance()->syncAchievementHook = [achievements] {
+        achievements->pushAchievement();
+    };
 }
 
 void GameApplication::registerScreensAndDialogs() {

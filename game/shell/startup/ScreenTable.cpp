@@ -3,6 +3,8 @@
 #include "game/play/ChooseScene.h"
 #include "game/play/GameScene.h"
 #include "game/play/SelectTargetScene.h"
+#include "game/progress/BoxAchievement.h"
+#include "game/progress/BoxSetting.h"
 #include "game/shell/core/BaseScene.h"
 #include "game/shell/core/TopLayer.h"
 #include "game/shell/screens/HomeScene.h"
@@ -33,6 +35,19 @@ void registerScreens() {
              [](WScene* screen) { static_cast<GameScene*>(screen)->_updateSpecialCount(); }});
 }
 
-void registerDialogs() {}
+void registerDialogs() {
+    TopLayer::registerDialog(TopLayer::Dialog::Setting, [](std::function<void()> close) {
+        BoxSetting* box = BoxSetting::create();
+        box->setCloseCallback(std::move(close));
+        return box;
+    });
+    TopLayer::registerDialog(TopLayer::Dialog::Achievement, [](std::function<void()> close) {
+        BoxAchievement* box = BoxAchievement::create();
+        box->setCloseCallback(std::move(close));
+        // A claimed reward changes the badges of home and the mode choice.
+        box->setClaimedCallback([] { BaseScene::getInstance()->updateRewardCount(); });
+        return box;
+    });
+}
 
 }  // namespace ScreenTable
