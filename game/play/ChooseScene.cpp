@@ -61,6 +61,7 @@ void ChooseScene::startMode(int mode, int screen) {
 }
 
 bool ChooseScene::init() {
+    WScene::init();
     const engine::Size size = getSize();
     WSprite* background = WSprite::create("bg/bg2.png");
     background->setPosition(size.width / 2, size.height / 2);

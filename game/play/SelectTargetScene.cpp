@@ -42,6 +42,7 @@ int SelectTargetScene::pageOf(int level, int perPage) {
 }
 
 bool SelectTargetScene::init() {
+    WScene::init();
     const engine::Size size = getSize();
     WSprite* background = WSprite::create("bg/bg2.png");
     background->setPosition(size.width / 2, size.height / 2);

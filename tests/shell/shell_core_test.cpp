@@ -34,6 +34,7 @@ class CountingScreen : public WScene {
   public:
     static CountingScreen* create() { return engine::makeAutoreleased<CountingScreen>(); }
     bool init() override {
+        WScene::init();
         // A full-screen touch area, as a screen's buttons would be.
         setOnTouchBegan([this](engine::Touch*, engine::Event*) {
             ++touches;

@@ -70,6 +70,7 @@ void BaseScene::destroyInstance() {
 BaseScene::BaseScene() : _designSize(WDesign::getDesignSize()) {}
 
 bool BaseScene::init() {
+    WScene::init();
     setTag(kTag);
     _fade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
     addChild(_fade, kFadeZOrder);

@@ -36,6 +36,7 @@ HomeScene* HomeScene::scene() {
 }
 
 bool HomeScene::init() {
+    WScene::init();
     WHelper::getInstance()->actionType(ACTION_TYPE_HOME);
     const engine::Size size = getSize();
     WSprite* background = WSprite::create("bg/bg_home.png");

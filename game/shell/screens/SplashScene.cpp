@@ -4,7 +4,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animate.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/libs/WFile.h"
@@ -12,7 +11,6 @@
 #include "game/libs/WPreloadPlugins.h"
 #include "game/libs/WSprite.h"
 #include "game/libs/WSupport.h"
-#include "game/progress/SavedKeys.h"
 #include "game/shell/core/BaseScene.h"
 
 namespace {
@@ -23,6 +21,11 @@ constexpr float kFrameSeconds = 0.1f;
 constexpr const char* kFont = "font/Riffic Free Medium.ttf";
 constexpr float kLabelBelow = 120;
 
+std::function<void()>& downloadCleaner() {
+    static std::function<void()> cleaner;
+    return cleaner;
+}
+
 }  // namespace
 
 SplashScene* SplashScene::scene() {
@@ -30,6 +33,7 @@ SplashScene* SplashScene::scene() {
 }
 
 bool SplashScene::init() {
+    WScene::init();
     const engine::Size size = getSize();
     WSprite* background = WSprite::create(kBackground);
     background->setAnchorPoint(engine::Vec2(0.5f, 0));
@@ -64,25 +68,16 @@ void SplashScene::preload() {
     auto* pool = WPoolManager::getInstance();
     pool->preload(WPoolManager::kSprite, kPoolSize);
     pool->preload(WPoolManager::kLabel, kPoolSize);
-    deleteOldDownloads();
+    if (downloadCleaner()) {
+        downloadCleaner()();
+    }
     copyPreloadList();
     WPreloadPlugins::preloadWithFile(engine::FileUtils::getInstance()->getWritablePath() +
                                      kPreloadList);
 }
 
-void SplashScene::deleteOldDownloads() {
-    auto* store = engine::UserDefault::getInstance();
-    auto* files = engine::FileUtils::getInstance();
-    const std::string counterKey = SavedKeys::key(SavedKeys::kImageDownloadCounter);
-    const int count = store->getIntegerForKey(counterKey, 0);
-    const std::string writable = files->getWritablePath();
-    for (int i = 1; i <= count; ++i) {
-        const std::string picture = writable + "img_download_" + std::to_string(i) + ".png";
-        // Files that are not there are skipped quietly.
-        files->removeFile(picture);
-        files->removeFile(picture + ".tmp");
-    }
-    store->setIntegerForKey(counterKey, 0);
+void SplashScene::setDownloadCleaner(std::function<void()> cleaner) {
+    downloadCleaner() = std::move(cleaner);
 }
 
 void SplashScene::copyPreloadList() {

@@ -6,6 +6,8 @@
 //     }});
 #pragma once
 
+#include <functional>
+
 #include "game/libs/WScene.h"
 
 class SplashScene : public WScene {
@@ -19,8 +21,9 @@ class SplashScene : public WScene {
 
     // The loading work between the two rests: pools, old downloads, the preload list.
     static void preload();
-    // Deletes img_download_1 … N (and their ".tmp") of the last run and sets the counter to 0.
-    static void deleteOldDownloads();
+    // What clears the promotion pictures the last run downloaded (the downloader knows their
+    // names; it lives above the screens, so start-up installs it).
+    static void setDownloadCleaner(std::function<void()> cleaner);
     // Copies the shipped preload list to the writable directory unless one is there already.
     static void copyPreloadList();
     // Home, with its entrance.

@@ -8,6 +8,8 @@
 #include "engine/scene/Scene.h"
 #include "game/board/GameDefine.h"
 #include "game/bridge/WHelper.h"
+#include "game/bridge/services/BridgeServices.h"
+#include "game/bridge/services/DownloadImageController.h"
 #include "game/level/MapReader.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WDesign.h"
@@ -62,6 +64,9 @@ void GameApplication::prepareRootScene() {
 
 void GameApplication::registerScreensAndDialogs() {
     ScreenTable::registerAll();
+    // The video answers, the promotion request and its dialog.
+    BridgeServices::install();
+    SplashScene::setDownloadCleaner([] { DownloadImageController::removeLastRunPictures(); });
 }
 
 void GameApplication::installHooks() {
