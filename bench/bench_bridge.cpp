@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/jni/InProcessJvm.h"
 #include "app/jni/NativeEntry.h"
 #include "engine/base/Log.h"
 #include "engine/platform/UserDefault.h"
@@ -19,21 +20,10 @@ namespace {
 
 JNIEnv* startedJvm() {
     static JNIEnv* env = [] {
-        std::string classPath = std::string("-Djava.class.path=") + TESSARO_TEST_CLASSES;
-        JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                                  {const_cast<char*>("-Xrs"), nullptr},
-                                  {const_cast<char*>("-XX:+UseSerialGC"), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 3;
-        args.options = options;
+        JNIEnv* jni = InProcessJvm::start(TESSARO_TEST_CLASSES);
         JavaVM* vm = nullptr;
-        void* created = nullptr;
-        if (JNI_CreateJavaVM(&vm, &created, &args) != JNI_OK) {
-            return static_cast<JNIEnv*>(nullptr);
-        }
-        auto* jni = static_cast<JNIEnv*>(created);
-        return installJavaHost(vm, jni) ? jni : nullptr;
+        return jni != nullptr && jni->GetJavaVM(&vm) == 0 && installJavaHost(vm, jni) ? jni
+                                                                                      : nullptr;
     }();
     return env;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "app/jni/InProcessJvm.h"
 #include "app/jni/JniText.h"
 #include "app/jni/NativeEntry.h"
 #include "engine/base/Log.h"
@@ -23,30 +24,6 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace tessaro::testing {
 namespace {
 
-// One JVM per process (a JVM cannot be started twice); the test's main thread stays attached.
-JNIEnv* startedJvm() {
-    static JNIEnv* env = [] {
-        std::string classPath = std::string("-Djava.class.path=") + TESSARO_TEST_CLASSES;
-        JavaVMOption options[] = {{const_cast<char*>(classPath.c_str()), nullptr},
-                                  {const_cast<char*>("-Xrs"), nullptr},
-                                  {const_cast<char*>("-Xmx64m"), nullptr},
-                                  {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
-                                  {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr}};
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = sizeof(options) / sizeof(options[0]);
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        JavaVM* vm = nullptr;
-        void* created = nullptr;
-        if (JNI_CreateJavaVM(&vm, &created, &args) != JNI_OK) {
-            return static_cast<JNIEnv*>(nullptr);
-        }
-        return static_cast<JNIEnv*>(created);
-    }();
-    return env;
-}
-
 std::string probeClass() {
     const std::string& host = WHelperAndroid::hostClass();
     return host.substr(0, host.rfind('/') + 1) + "BridgeProbe";
@@ -61,7 +38,7 @@ class JvmBridgeTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        env = startedJvm();
+        env = InProcessJvm::start(TESSARO_TEST_CLASSES);
         ASSERT_NE(env, nullptr) << "the JVM did not start";
         JavaVM* vm = nullptr;
         ASSERT_EQ(env->GetJavaVM(&vm), 0);
