@@ -7,6 +7,7 @@
 #include "game/bridge/WHelper.h"
 #include "game/libs/WSupport.h"
 #include "game/libs/WXmlReader.h"
+#include "game/progress/DatabaseController.h"
 #include "game/progress/SavedKeys.h"
 
 namespace {
@@ -149,6 +150,15 @@ int AchievementController::getReward(Achievement_Content index) {
     WHelper::getInstance()->unlockAchievement(state.id);
     _save(index);
     return state.reward;
+}
+
+int AchievementController::claimReward(Achievement_Content index) {
+    engine::UserDefault::Batch together(store());
+    const int reward = getReward(index);
+    if (reward > 0) {
+        DatabaseController::getInstance()->addSpecial(reward);
+    }
+    return reward;
 }
 
 int AchievementController::getRewardCount(int tab) const {

@@ -5,8 +5,7 @@
 //
 //     auto* achievements = AchievementController::getInstance();
 //     achievements->addAction(ACHIEVEMENT_TYPE_SCORE, finalScore);
-//     int paid = achievements->getReward(ACHIEVEMENT_CONTENT_FIRST);
-//     if (paid > 0) DatabaseController::getInstance()->addSpecial(paid);
+//     int paid = achievements->claimReward(ACHIEVEMENT_CONTENT_FIRST);   // into the stock
 #pragma once
 
 #include <map>
@@ -31,6 +30,9 @@ class AchievementController {
     // Claims a completed, unclaimed achievement: the reward it pays, or 0 when nothing can be
     // claimed. An achievement whose reward is -1 gives -1 either way.
     int getReward(Achievement_Content index);
+    // Claims as getReward does and pays a reward above 0 into the special-item stock; the claim
+    // and the payment are saved together, so neither is ever kept without the other.
+    int claimReward(Achievement_Content index);
     // Completed and not yet claimed, in a dialog tab (1 to 4) or among all for any other tab.
     int getRewardCount(int tab) const;
     // Sends every claimed achievement to the game service in one call.

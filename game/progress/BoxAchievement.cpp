@@ -17,7 +17,6 @@
 #include "game/libs/WScale9Sprite.h"
 #include "game/libs/WSprite.h"
 #include "game/progress/AchievementController.h"
-#include "game/progress/DatabaseController.h"
 
 namespace {
 
@@ -376,10 +375,7 @@ void BoxAchievement::onClick(Achievement_Content index, const Achievement_State&
     claim->setFrame(kClaimOff, "", true);
     claim->enableTouch(false);
     playButtonSound();
-    const int reward = achievements().getReward(index);
-    if (reward > 0) {
-        DatabaseController::getInstance()->addSpecial(reward);
-    }
+    achievements().claimReward(index);
     if (_claimedCallback) {
         _claimedCallback();
     }
