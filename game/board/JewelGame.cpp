@@ -17,7 +17,6 @@
 #include "game/level/MapReader.h"
 
 namespace {
-constexpr float kHalfCell = jewel::kCellSize / 2;
 
 void copyGrid(const MapGrid& from, JewelGrid<int>& to) {
     for (const auto& [x, column] : from) {
@@ -226,7 +225,8 @@ void JewelGame::_fillUntilAMoveExists() {
     for (int fill = 1; fill < kFills && findSwaps().empty(); ++fill) {
         _fillStartingPieces();
     }
-    if (findSwaps().empty()) {
+    _noStartingMove = findSwaps().empty();
+    if (_noStartingMove) {
         engine::log("board: no fill of this %d x %d board has a possible move", _width, _height);
     }
 }
@@ -317,6 +317,12 @@ void JewelGame::startGame() {
     if (getGameConfig(CONFIG_SCIENT) > 0) {
         _addScientInMatrix();
     }
+    if (_noStartingMove) {
+        // No fill of this board has a move: it does what a move that leaves none does, once
+        // the game scene has filled the slots that hear about it.
+        _canTouch = false;
+        __delayAction(kTagCascade, 0.2f, [this] { _noMoveLeft(); });
+    }
 }
 
 void JewelGame::unlockType(int type) {
@@ -369,6 +375,8 @@ JewelItem* JewelGame::_putItem(int x, int y, int type) {
     if (!_matrixItem.contains(x, y)) {
         return nullptr;
     }
+    // A board laid out by hand starts as its maker drew it; the level checker judges it.
+    _noStartingMove = false;
     if (JewelItem* old = _matrixItem.get(x, y)) {
         __cleanObject(old);
         _matrixItem.erase(x, y);

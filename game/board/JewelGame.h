@@ -209,6 +209,8 @@ class JewelGame : public engine::Node {
     // A fresh fill with no possible move would leave the player nothing to do before the first
     // move (the shuffle only runs after one): draw the fill again, a bounded number of times.
     void _fillUntilAMoveExists();
+    // No move on a settled board: shuffle where the mode allows it, else the game ends.
+    void _noMoveLeft();
     JewelItem* _newItem(const Jewel_Main_Struct& cell);
     // A new piece above the board that falls into `cell`.
     void _dropNewItem(int x, int y, float startHeight);
@@ -233,6 +235,9 @@ class JewelGame : public engine::Node {
     int _exitRow(int x) const;
     void _collectScients(bool& collected);
     bool _slideItem(int fromX, int fromY, int toX, int toY);
+    // Once the column slides are done: empty cells nothing can fall into take a free piece from
+    // diagonally above. True when one slid.
+    bool _slideIntoStrandedCells();
     void _playFlames(const Jewel_Main_Struct& special);
     void _playBeam(const Jewel_Main_Struct& special, const Jewel_Main_Struct& target, float w,
                    float m);
@@ -274,7 +279,8 @@ class JewelGame : public engine::Node {
     JewelGrid<int> _matrixBlock;
     JewelGrid<int> _matrixBreakValue;
     int _fellSound = 1;
-    int _cascadeSteps = 0;  // steps with lines since the player's move
+    int _cascadeSteps = 0;         // steps with lines since the player's move
+    bool _noStartingMove = false;  // no fill of the fresh board had a move
     std::map<std::string, int> _score;
     std::deque<int> _refillTypes;
     engine::Node* _layerBackground = nullptr;

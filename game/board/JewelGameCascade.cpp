@@ -232,15 +232,7 @@ void JewelGame::_progressNormalItem(JewelGroups groups) {
         return;
     }
     if (_findListItemsCanSwap().empty()) {
-        if (getGameConfig(CONFIG_SHUFFLE) > 0 && getScore("SWAP_TURN") < 5) {
-            _score["SWAP_TURN"] += 1;
-            // A board with nothing left to shuffle would wait for ever with input off.
-            if (!_swapAllMap()) {
-                _call(callbackEndGameNormal);
-            }
-        } else {
-            _call(callbackEndGameNormal);
-        }
+        _noMoveLeft();
         return;
     }
     if (giveInput) {
@@ -249,6 +241,18 @@ void JewelGame::_progressNormalItem(JewelGroups groups) {
     }
     _score["SWAP_TURN"] = 0;
     _call(callbackAddMoved);
+}
+
+void JewelGame::_noMoveLeft() {
+    if (getGameConfig(CONFIG_SHUFFLE) > 0 && getScore("SWAP_TURN") < 5) {
+        _score["SWAP_TURN"] += 1;
+        // A board with nothing left to shuffle would wait for ever with input off.
+        if (!_swapAllMap()) {
+            _call(callbackEndGameNormal);
+        }
+    } else {
+        _call(callbackEndGameNormal);
+    }
 }
 
 void JewelGame::_dropNewItem(int x, int y, float startHeight) {
@@ -429,11 +433,28 @@ void JewelGame::_dropItemCrossOver() {
             return;
         }
     }
-    if (slid) {
+    if (slid || _slideIntoStrandedCells()) {
         _fillItemInMatrix();
     } else {
         _destroyAndMergeItemInMatrix();
     }
+}
+
+bool JewelGame::_slideIntoStrandedCells() {
+    // The slides above move only the top piece of each column, so an empty cell fed only by a
+    // lower piece, or by a covered one, would wait for good. Nothing falls into these cells any
+    // more; a free piece diagonally above slips in, the lowest cells first.
+    bool slid = false;
+    for (int y = 0; y + 1 < _height; ++y) {
+        for (int x = 0; x < _width; ++x) {
+            if (_matrixItem.get(x, y) || _matrixBlock.get(x, y) != 0 ||
+                !_matrixBackground.get(x, y)) {
+                continue;
+            }
+            slid = _slideItem(x - 1, y + 1, x, y) || _slideItem(x + 1, y + 1, x, y) || slid;
+        }
+    }
+    return slid;
 }
 
 void JewelGame::_progressListItem(const JewelList& group) {

@@ -162,3 +162,16 @@ TEST_F(BoardTest, AColourSpecialCountsAsAMoveOnlyWhereItsSwapFires) {
         EXPECT_EQ(rows() != c.rows, c.isMove) << c.what;
     }
 }
+
+// A fresh board that no fill gives a move would leave the player nothing to do: once the game
+// scene listens it shuffles where the mode allows it (two pieces only trade places, five times
+// in a row) and then ends.
+TEST_P(ShuffleRunTest, AFreshBoardWithoutAMoveShufflesOrEnds) {
+    const ShuffleCase c = GetParam();
+    build(mapText(2, 1, {}), c.mode);
+    EXPECT_FALSE(board->getCanTouch());
+    advance(10);
+    EXPECT_EQ(log.argsOf("callbackEnableShuffle").size(),
+              2u * static_cast<std::size_t>(c.shuffles - 1));
+    EXPECT_EQ(log.count("callbackEndGameNormal"), 1);
+}

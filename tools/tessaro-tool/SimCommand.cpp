@@ -11,11 +11,11 @@
 
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "game/board/JewelCallbackLog.h"
 #include "game/board/JewelGame.h"
 #include "game/board/JewelLayout.h"
+#include "game/board/JewelMoveDriver.h"
 #include "tools/tessaro-tool/Commands.h"
 #include "tools/tessaro-tool/HeadlessEngine.h"
 #include "tools/tessaro-tool/ToolFiles.h"
@@ -149,28 +149,6 @@ std::optional<SimOptions> parse(const Arguments& arguments) {
     return options;
 }
 
-bool ended(const JewelCallbackLog& log) {
-    return log.count("callbackEndGameNormal") + log.count("callbackEndGameButterfly") > 0;
-}
-
-// Runs frames until the board takes touches again or the game is over.
-bool settle(const JewelGame& board, const JewelCallbackLog& log) {
-    auto* director = engine::Director::getInstance();
-    for (float waited = 0; waited < kSettleLimit; waited += engine::Director::kFrameStep) {
-        if (board.getCanTouch() || ended(log)) {
-            return true;
-        }
-        director->advance(engine::Director::kFrameStep);
-    }
-    return false;
-}
-
-void touch(engine::EventTouch::Code code, const JewelGame& board, int x, int y) {
-    const engine::Vec2 point = board.convertToWorldSpace(board._getPositionByXY(x, y));
-    engine::Director::getInstance()->getEventDispatcher()->dispatchTouchAtDesignPoint(code, 0,
-                                                                                      point);
-}
-
 int simulate(const SimOptions& options) {
     HeadlessEngine headless;
     auto* director = engine::Director::getInstance();
@@ -208,11 +186,12 @@ int simulate(const SimOptions& options) {
             }
         }
     }
+    JewelMoveDriver driver(*board, log);
     unsigned long long origin = director->getTotalFrames();
     bool first = true;
     int result = kSuccess;
     for (const Move& move : options.moves) {
-        if (!settle(*board, log) || ended(log)) {
+        if (!driver.settle(kSettleLimit) || driver.ended()) {
             std::fprintf(stderr, "sim: the board took no more moves\n");
             result = kFinding;
             break;
@@ -221,14 +200,9 @@ int simulate(const SimOptions& options) {
             origin = director->getTotalFrames();
             first = false;
         }
-        log.setBetweenFrames(true);
-        touch(engine::EventTouch::Code::Began, *board, move.x1, move.y1);
-        touch(engine::EventTouch::Code::Moved, *board, move.x2, move.y2);
-        touch(engine::EventTouch::Code::Ended, *board, move.x2, move.y2);
-        log.setBetweenFrames(false);
-        director->advance(engine::Director::kFrameStep);
+        driver.drag(move.x1, move.y1, move.x2, move.y2);
     }
-    if (!settle(*board, log)) {
+    if (!driver.settle(kSettleLimit)) {
         std::fprintf(stderr, "sim: the last move did not settle in %.0f s\n",
                      static_cast<double>(kSettleLimit));
         result = kFinding;

@@ -1,0 +1,375 @@
+// The board, fuzzed: any layout up to the largest board, in any mode, with any moves, played
+// through the real touch path with time advanced. After every move the board must settle (give
+// input back or report an end) within a minute of game time; with input back it must have a
+// move its swap rule takes; every cell pieces can reach must hold a piece, each piece standing
+// in one cell only; every callback must name cells on the board; and the same input must play
+// the same game twice.
+//
+// An input is a layout file of `tessaro-tool sim`. The lines before its first section, which
+// the game's reader skips, say how to play it:
+//   mode 3            the mode, 1 to 4 (1 when absent)
+//   seed 17           the seed of both random streams (1 when absent)
+//   move 1,2:1,3      a drag between neighbouring cells (others are skipped, as sim refuses them)
+//   play 4            a drag of the 4th move the board's own search lists (counted round)
+// A broken rule aborts with the layout and the sim command that replays the game.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "game/board/JewelBackground.h"
+#include "game/board/JewelCallbackLog.h"
+#include "game/board/JewelGame.h"
+#include "game/board/JewelItem.h"
+#include "game/board/JewelLayout.h"
+#include "game/board/JewelMoveDriver.h"
+#include "game/libs/WSupport.h"
+
+namespace {
+
+// How long one move may take to settle, in game seconds.
+constexpr float kSettleLimit = 60;
+constexpr std::size_t kMostMoves = 24;
+constexpr int kLargestSeed = 100000;  // what sim takes
+
+struct Step {
+    bool fromSearch = false;  // "play k": the k-th move of the board's own search
+    int index = 0;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct Script {
+    int mode = 1;
+    int seed = 1;
+    std::vector<Step> steps;
+};
+
+bool readInts(const std::string& text, const char* format, int* a, int* b = nullptr,
+              int* c = nullptr, int* d = nullptr) {
+    const int wanted = d ? 4 : b ? 2 : 1;
+    return std::sscanf(text.c_str(), format, a, b, c, d) == wanted;
+}
+
+// The header lines before the first section; anything else there is a comment to the game.
+Script readScript(const std::string& text) {
+    Script script;
+    for (std::string line : WSupport::split(text, '\n')) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind("//", 0) == 0) {
+            break;
+        }
+        int a = 0, b = 0, c = 0, d = 0;
+        if (line.rfind("mode ", 0) == 0 && readInts(line, "mode %d", &a)) {
+            script.mode = 1 + (((a - 1) % 4) + 4) % 4;
+        } else if (line.rfind("seed ", 0) == 0 && readInts(line, "seed %d", &a)) {
+            script.seed = std::clamp(a, 0, kLargestSeed);
+        } else if (line.rfind("move ", 0) == 0 &&
+                   readInts(line, "move %d,%d:%d,%d", &a, &b, &c, &d)) {
+            script.steps.push_back(Step{false, 0, a, b, c, d});
+        } else if (line.rfind("play ", 0) == 0 && readInts(line, "play %d", &a)) {
+            script.steps.push_back(Step{true, std::max(0, a)});
+        }
+        if (script.steps.size() >= kMostMoves) {
+            break;
+        }
+    }
+    return script;
+}
+
+bool isQuestCode(int code) {
+    return (code >= 1 && code <= 7) || (code >= 11 && code <= 14) || (code >= 21 && code <= 24) ||
+           (code >= 31 && code <= 33);
+}
+
+// One game played from a script: what the board reported, how it ended, and the first rule it
+// broke (empty when none).
+struct Game {
+    std::vector<std::string> calls;
+    std::vector<std::string> rows;
+    std::vector<Step> played;  // the drags made, with the search's moves resolved to cells
+    std::string broken;
+    bool built = false;
+};
+
+class BoardReferee {
+  public:
+    explicit BoardReferee(JewelGame& board) : _board(board) {}
+
+    bool onBoard(const Jewel_Main_Struct& cell) const {
+        return cell.x >= 0 && cell.y >= 0 && cell.x < _board.getWidth() &&
+               cell.y < _board.getHeight();
+    }
+
+    // What a settled board with input back must look like; empty when it does.
+    std::string checkSettled(bool needsMove) {
+        if (needsMove && _board.findSwaps().empty()) {
+            return "input is back but no move is left (no shuffle, no end)";
+        }
+        std::set<const JewelItem*> seen;
+        for (int x = 0; x < _board.getWidth(); ++x) {
+            for (int y = 0; y < _board.getHeight(); ++y) {
+                const JewelItem* item = _board.getItem(x, y);
+                if (!item) {
+                    if (_mustHoldPiece(x, y)) {
+                        return "cell " + cellName(x, y) + " holds no piece";
+                    }
+                    continue;
+                }
+                if (!seen.insert(item).second) {
+                    return "a piece stands in two cells, one of them " + cellName(x, y);
+                }
+                const Jewel_Main_Struct& info = item->getInformation();
+                if (info.x != x || info.y != y || item->getParent() != _board.getLayerItem()) {
+                    return "the piece in cell " + cellName(x, y) + " thinks it stands in " +
+                           cellName(info.x, info.y);
+                }
+                if (!_board.getBackground(x, y)) {
+                    return "a piece stands in the hole " + cellName(x, y);
+                }
+            }
+        }
+        return "";
+    }
+
+    static std::string cellName(int x, int y) {
+        return std::to_string(x) + "," + std::to_string(y);
+    }
+
+  private:
+    // A settled board is one where nothing more could move: frozen and locked cells keep their
+    // pieces, and no empty open cell could take a refill, a falling piece or a free piece
+    // sliding down from diagonally above. Cells walled off below blockers wait for them to
+    // break.
+    bool _mustHoldPiece(int x, int y) const {
+        if (!_board.getBackground(x, y)) {
+            return false;  // a hole
+        }
+        const JewelBackground* overlay = _board.getBreak(x, y);
+        if (overlay && overlay->getValue() == OVERLAY_STONE) {
+            return false;
+        }
+        if (_board.getBlock(x, y) != 0 || y == _board.getHeight() - 1) {
+            return true;
+        }
+        if (_open(x, y + 1) && _board.getItem(x, y + 1)) {
+            return true;
+        }
+        const auto slidesFrom = [this](int cx, int cy) {
+            const JewelItem* item = _board.getItem(cx, cy);
+            return _open(cx, cy) && item && !item->hasIce() && !_board.getBreak(cx, cy);
+        };
+        return slidesFrom(x - 1, y + 1) || slidesFrom(x + 1, y + 1);
+    }
+
+    bool _open(int x, int y) const {
+        return x >= 0 && y >= 0 && x < _board.getWidth() && y < _board.getHeight() &&
+               _board.getBlock(x, y) == 0 && _board.getBackground(x, y);
+    }
+
+    JewelGame& _board;
+};
+
+std::string g_layoutPath;
+std::deque<std::string> g_logTail;
+
+void startEngine() {
+    auto* director = engine::Director::getInstance();
+    director->reset();
+    engine::AutoreleasePool::getInstance().clear();
+    director->setRenderer(nullptr);
+    director->setFrameSize(480, 853);
+    director->setDesignResolutionSize(480, 853, engine::ResolutionPolicy::ShowAll);
+    director->runWithScene(engine::Scene::create());
+}
+
+// Every callback that names a cell or a quest is checked as it comes; the first fault sticks.
+void refereeCallbacks(JewelGame& board, const BoardReferee& referee, std::string& broken) {
+    const auto note = [&broken](const std::string& fault) {
+        if (broken.empty()) {
+            broken = fault;
+        }
+    };
+    const auto wrapPiece = [&](std::function<void(JewelItem*, float)>& slot, const char* name) {
+        slot = [inner = slot, name, &referee, note](JewelItem* piece, float delay) {
+            if (!piece || !referee.onBoard(piece->getInformation())) {
+                note(std::string(name) + " named a piece off the board");
+            }
+            inner(piece, delay);
+        };
+    };
+    wrapPiece(board.callbackCatchButterfly, "callbackCatchButterfly");
+    wrapPiece(board.callbackEndGameButterfly, "callbackEndGameButterfly");
+    wrapPiece(board.callbackAddScient, "callbackAddScient");
+    board.callbackEffectUpSpecial = [inner = board.callbackEffectUpSpecial, &referee,
+                                     note](Jewel_Main_Struct cell) {
+        if (!referee.onBoard(cell)) {
+            note("callbackEffectUpSpecial named a cell off the board");
+        }
+        inner(cell);
+    };
+    board.callbackSubQuest = [inner = board.callbackSubQuest, note](int code, float delay,
+                                                                    int count) {
+        if (!isQuestCode(code) || count != 1) {
+            note("callbackSubQuest reported code " + std::to_string(code));
+        }
+        inner(code, delay, count);
+    };
+}
+
+int endsAndMoves(const JewelCallbackLog& log) {
+    return log.count("callbackAddMoved") + log.count("callbackEnableShuffle") +
+           log.count("callbackEndGameNormal") + log.count("callbackEndGameButterfly") +
+           log.count("callbackEndGameCheckQuest");
+}
+
+Game play(const Script& script, bool laidOut) {
+    Game game;
+    startEngine();
+    engine::setRandomSeed(static_cast<std::uint64_t>(script.seed));
+    JewelGame* board = JewelLayout::buildBoard(g_layoutPath, script.mode);
+    if (!board || board->getWidth() == 0 || board->getHeight() == 0) {
+        return game;
+    }
+    game.built = true;
+    board->setScale(480.0f / 800.0f);
+    board->setPosition(240, 426.5f);
+    engine::Director::getInstance()->getRunningScene()->addChild(board);
+    JewelCallbackLog log;
+    log.attach(*board);
+    BoardReferee referee(*board);
+    refereeCallbacks(*board, referee, game.broken);
+    JewelMoveDriver driver(*board, log);
+
+    const auto settled = [&](const std::string& after) {
+        if (!driver.settle(kSettleLimit)) {
+            game.broken = "the move did not settle in 60 s" + after;
+            return false;
+        }
+        if (!game.broken.empty() || driver.ended()) {
+            return false;
+        }
+        // A board laid out by hand may start without a move: the level checker reports that.
+        const bool needsMove = !(laidOut && game.played.empty());
+        BoardReferee fresh(*board);
+        game.broken = fresh.checkSettled(needsMove);
+        if (!game.broken.empty()) {
+            game.broken += after;
+        }
+        return game.broken.empty();
+    };
+    for (const Step& step : script.steps) {
+        if (!settled(game.played.empty() ? " at the start"
+                                         : " after move " + std::to_string(game.played.size()))) {
+            break;
+        }
+        Step drag = step;
+        if (step.fromSearch) {
+            const std::vector<JewelSwap> swaps = board->findSwaps();
+            if (swaps.empty()) {
+                continue;
+            }
+            const JewelSwap& swap = swaps[static_cast<std::size_t>(step.index) % swaps.size()];
+            drag = Step{true, step.index, swap.from.x, swap.from.y, swap.to.x, swap.to.y};
+        } else if (std::abs(drag.x1 - drag.x2) + std::abs(drag.y1 - drag.y2) != 1 ||
+                   !referee.onBoard(Jewel_Main_Struct{drag.x1, drag.y1}) ||
+                   !referee.onBoard(Jewel_Main_Struct{drag.x2, drag.y2})) {
+            continue;
+        }
+        const int before = endsAndMoves(log);
+        game.played.push_back(drag);
+        driver.drag(drag.x1, drag.y1, drag.x2, drag.y2);
+        if (step.fromSearch && driver.settle(kSettleLimit) && endsAndMoves(log) == before &&
+            game.broken.empty()) {
+            game.broken = "the search's move " + BoardReferee::cellName(drag.x1, drag.y1) + ":" +
+                          BoardReferee::cellName(drag.x2, drag.y2) + " was refused";
+            break;
+        }
+    }
+    if (game.broken.empty()) {
+        settled(" after the last move");
+    }
+    for (const auto& entry : log.entries()) {
+        game.calls.push_back(JewelCallbackLog::toJson(entry, 0));
+    }
+    game.rows = JewelLayout::describe(*board);
+    return game;
+}
+
+[[noreturn]] void report(const std::string& text, const Script& script, const Game& game) {
+    std::fprintf(stderr, "\n== board rule broken: %s\n", game.broken.c_str());
+    std::fprintf(stderr, "== recent log lines:\n");
+    for (const std::string& line : g_logTail) {
+        std::fprintf(stderr, "   %s\n", line.c_str());
+    }
+    std::fprintf(stderr, "== layout (save as LAYOUT):\n%s\n", text.c_str());
+    std::string command = "tessaro-tool sim LAYOUT --mode " + std::to_string(script.mode) +
+                          " --seed " + std::to_string(script.seed);
+    for (const Step& step : game.played) {
+        command += " --move " + BoardReferee::cellName(step.x1, step.y1) + ":" +
+                   BoardReferee::cellName(step.x2, step.y2);
+    }
+    std::fprintf(stderr, "== replay: %s\n", command.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-board-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        std::abort();
+    }
+    auto* files = engine::FileUtils::getInstance();
+    files->setWritablePath(pattern + "/");
+    // The game's own configuration files, as the sim reads them from the built content.
+    files->setSearchPaths({TESSARO_CONTENT_DATA});
+    g_layoutPath = pattern + "/layout.txt";
+    engine::setLogSink([](const std::string& line) {
+        g_logTail.push_back(line);
+        if (g_logTail.size() > 12) {
+            g_logTail.pop_front();
+        }
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (text.find('\0') != std::string::npos) {
+        return -1;  // a layout is text
+    }
+    const Script script = readScript(text);
+    if (!engine::FileUtils::getInstance()->writeStringToFile(text, g_layoutPath)) {
+        std::abort();
+    }
+    g_logTail.clear();
+    const bool laidOut = !JewelLayout::readItems(text).empty();
+    const Game first = play(script, laidOut);
+    if (!first.built) {
+        return -1;
+    }
+    if (!first.broken.empty()) {
+        report(text, script, first);
+    }
+    const Game again = play(script, laidOut);
+    if (again.calls != first.calls || again.rows != first.rows) {
+        Game different = again;
+        different.broken = "the same input played differently the second time";
+        report(text, script, different);
+    }
+    return 0;
+}
