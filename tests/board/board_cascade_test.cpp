@@ -138,3 +138,18 @@ TEST_F(BoardTest, AOneColourBoardStillEndsEveryMove) {
     }
     EXPECT_TRUE(capture.contains("still makes lines after"));
 }
+
+// A column under a hole is fed only from the side. The top piece of the next column stands
+// under a cover and cannot slide, but the free pieces below it can: they fill the cells they
+// reach, and only the cell the covered piece alone could reach waits for the cover to break.
+TEST_F(BoardTest, CellsFedFromTheSideByPiecesBelowACoverStillFill) {
+    build(mapText(3, 4, {"0 5 6", "1 2 3", "1 3 2", "4 1 5"},
+                  "// MAP-DROP\n1|0|0|\n0|0|0|\n0|0|0|\n0|0|0|\n"
+                  "// MAP-BREAK\n0|1|0|\n0|0|0|\n0|0|0|\n0|0|0|\n"));
+    board->queueRefillTypes({6, 7, 6, 7, 6, 7});
+    dragCells(0, 0, 1, 0);
+    settle();
+    EXPECT_NE(token(0, 0), "0");
+    EXPECT_NE(token(0, 1), "0");
+    EXPECT_EQ(token(0, 2), "0");
+}
