@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/render/WindowPath.h"
+
 namespace tessaro::desktop {
 
 const char* DesktopOptions::usage() {
     return "usage: kelm-tessaro [--headless] [--fixed-step] [--seed N] [--script FILE]\n"
            "                    [--screenshot-dir DIR] [--assets DIR] [--data DIR] [--offline]\n"
-           "                    [--window WxH]";
+           "                    [--window WxH] [--renderer auto|software|accelerated]";
 }
 
 bool DesktopOptions::parseWindow(const std::string& text, std::string& error) {
@@ -72,6 +74,14 @@ bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
             }
         } else if (option == "--window") {
             if (!value(text) || !parseWindow(text, error)) {
+                return false;
+            }
+        } else if (option == "--renderer") {
+            if (!value(renderer)) {
+                return false;
+            }
+            if (!engine::windowPathNamed(renderer)) {
+                error = "--renderer takes auto, software or accelerated";
                 return false;
             }
         } else if (option == "--data") {

@@ -25,6 +25,7 @@ struct DesktopOptions {
     static constexpr int kLargestWindow = 8000;
     int windowWidth = 480;
     int windowHeight = 853;
+    std::string renderer = "auto";  // the window's drawing path: auto, software, accelerated
 
     // False with a one-line reason on an unknown option or a missing value.
     bool parse(int argc, char** argv, std::string& error);

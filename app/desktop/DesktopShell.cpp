@@ -11,7 +11,8 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/OffscreenRenderer.h"
-#include "engine/render/WindowRenderer.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/render/WindowPath.h"
 
 namespace tessaro::desktop {
 DesktopShell::DesktopShell(DesktopOptions options) : _options(std::move(options)) {
@@ -33,6 +34,7 @@ DesktopShell::DesktopShell(DesktopOptions options) : _options(std::move(options)
     environment.background = [this] { _pump.enterBackground(); };
     environment.foreground = [this] { _pump.enterForeground(); };
     _script = std::make_unique<ScriptRunner>(std::move(environment));
+    _meter.addTo(*_script);
 }
 
 DesktopShell::~DesktopShell() {
@@ -58,14 +60,16 @@ bool DesktopShell::openOutput() {
         std::fprintf(stderr, "kelm-tessaro: no display (%s); try --headless\n", SDL_GetError());
         return false;
     }
-    auto window = std::make_unique<engine::WindowRenderer>();
-    if (!window->open(kWindowTitle, _options.windowWidth, _options.windowHeight)) {
+    engine::OpenedWindow opened = engine::openWindow(
+        kWindowTitle, _options.windowWidth, _options.windowHeight,
+        engine::windowPathNamed(_options.renderer).value_or(engine::WindowPath::Automatic));
+    if (!opened.renderer) {
         std::fprintf(stderr, "kelm-tessaro: could not open a window; try --headless\n");
         return false;
     }
-    _window = window.get();
+    _window = opened.window;
     _pump.setPixelsPerPoint(_window->pixelsPerPoint());
-    director->setRenderer(std::move(window));
+    director->setRenderer(std::move(opened.renderer));
     return true;
 }
 
@@ -94,6 +98,12 @@ int DesktopShell::run(engine::Application& application) {
                                 _window->refreshFrameSize();
                                 _pump.setPixelsPerPoint(_window->pixelsPerPoint());
                             }
+                        },
+                    .exposed =
+                        [this] {
+                            if (_window) {
+                                _window->exposed();
+                            }
                         }});
     auto* director = engine::Director::getInstance();
     director->setInputPump([this, director] {
@@ -116,11 +126,19 @@ int DesktopShell::run(engine::Application& application) {
 void DesktopShell::loop() {
     auto* director = engine::Director::getInstance();
     while (!_quit && !(!_options.script.empty() && _script->isFinished())) {
+        auto drawnBefore = director->getDrawnFrames();
+        auto started = std::chrono::steady_clock::now();
         if (_options.fixedStep) {
             director->advance(engine::Director::kFrameStep);
+        } else {
+            director->mainLoop();
+        }
+        _meter.frameDone(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+            director->getDrawnFrames() != drawnBefore);
+        if (_options.fixedStep) {
             continue;
         }
-        director->mainLoop();
         // Nothing happens between steps: sleep until the next one is due. Events wait for it
         // too (the game reads input only in a step), so an early wake would only spin.
         auto wait = std::chrono::ceil<std::chrono::milliseconds>(

@@ -11,12 +11,13 @@
 #include <memory>
 
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/FrameMeter.h"
 #include "app/desktop/ScriptRunner.h"
 #include "engine/render/SdlEventPump.h"
 
 namespace engine {
 class Application;
-class WindowRenderer;
+class DesktopWindow;
 }  // namespace engine
 
 namespace tessaro::desktop {
@@ -41,7 +42,8 @@ class DesktopShell {
     DesktopOptions _options;
     engine::SdlEventPump _pump;
     std::unique_ptr<ScriptRunner> _script;
-    engine::WindowRenderer* _window = nullptr;  // owned by the Director
+    FrameMeter _meter;
+    engine::DesktopWindow* _window = nullptr;  // the Director's renderer, seen as a window
     bool _quit = false;
 };
 

@@ -57,37 +57,9 @@ void OffscreenRenderer::drawTriangles(const Texture2D* texture, const Vertex* ve
     if (texture && !pixels) {
         return;
     }
-    SoftwareRasterizer raster(_surface);
-    auto count = static_cast<int>(vertexCount);
-    auto valid = [&](const int* triangle) {
-        return std::all_of(triangle, triangle + 3, [&](int i) { return i >= 0 && i < count; });
-    };
-    auto corners = [&](const int* triangle, RasterVertex(&out)[3]) {
-        for (int k = 0; k < 3; ++k) {
-            const Vertex& v = vertices[static_cast<std::size_t>(triangle[k])];
-            out[k] = RasterVertex{_mapping.pixelX(v.x), _mapping.pixelY(v.y), v.u, v.v, v.color};
-        }
-    };
-    // Valid triangles go to the rasteriser two at a time (a sprite's quad in one pass), in order.
-    RasterVertex pending[3], next[3];
-    bool hasPending = false;
-    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
-        if (!valid(indices + i)) {
-            continue;
-        }
-        ++_triangles;
-        if (!hasPending) {
-            corners(indices + i, pending);
-            hasPending = true;
-            continue;
-        }
-        corners(indices + i, next);
-        raster.fillPair(pending, next, pixels, blend, _mapping.clip());
-        hasPending = false;
-    }
-    if (hasPending) {
-        raster.fill(pending[0], pending[1], pending[2], pixels, blend, _mapping.clip());
-    }
+    _triangles += _mapping.toRasterCorners(vertices, vertexCount, indices, indexCount, _corners);
+    SoftwareRasterizer(_surface).fillTriangles(_corners.data(), _corners.size() / 3, pixels, blend,
+                                               _mapping.clip());
 }
 
 bool OffscreenRenderer::saveScreenshot(const std::string& path) {

@@ -8,10 +8,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/render/OutputMapping.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 struct SDL_Surface;
 
@@ -43,6 +45,7 @@ class OffscreenRenderer : public Renderer {
 
     SDL_Surface* _surface = nullptr;
     OutputMapping _mapping;
+    std::vector<RasterVertex> _corners;  // one batch's triangles, reused
 };
 
 }  // namespace engine

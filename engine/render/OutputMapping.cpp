@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -34,6 +35,24 @@ void OutputMapping::pushClip(const Rect& designRect) {
     int x1 = std::min(top.x + top.w, next.x + next.w);
     int y1 = std::min(top.y + top.h, next.y + next.h);
     _clips.push_back(PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+}
+
+std::size_t OutputMapping::toRasterCorners(const Vertex* vertices, std::size_t vertexCount,
+                                           const int* indices, std::size_t indexCount,
+                                           std::vector<RasterVertex>& out) const {
+    out.clear();
+    auto count = static_cast<int>(vertexCount);
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+        const int* triangle = indices + i;
+        if (!std::all_of(triangle, triangle + 3, [&](int k) { return k >= 0 && k < count; })) {
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const Vertex& v = vertices[static_cast<std::size_t>(triangle[k])];
+            out.push_back(RasterVertex{pixelX(v.x), pixelY(v.y), v.u, v.v, v.color});
+        }
+    }
+    return out.size() / 3;
 }
 
 void OutputMapping::popClip() {

@@ -159,7 +159,11 @@ void SdlEventPump::handleWindowEvent(const SDL_Event& event) {
             Director::getInstance()->markDirty();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-            Director::getInstance()->markDirty();
+            if (_hooks.exposed) {
+                _hooks.exposed();
+            } else {
+                Director::getInstance()->markDirty();
+            }
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:

@@ -28,6 +28,7 @@ class SdlEventPump {
         std::function<void()> quit;
         std::function<void()> toggleFullscreen;
         std::function<void()> resized;  // the window's output size changed
+        std::function<void()> exposed;  // the window system lost the window's pixels
     };
 
     void setHooks(Hooks hooks) { _hooks = std::move(hooks); }

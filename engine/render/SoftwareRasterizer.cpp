@@ -110,6 +110,7 @@ struct Setup {
 struct WhiteTexels {
     WhiteTexels(const Setup&, const SDL_Surface*) {}
     void startRow(float, float) {}
+    void skip(int) {}
     std::uint32_t next() { return 0xffffffffu; }
 };
 
@@ -140,6 +141,11 @@ class PictureTexels {
         _tu = toFixed(_u.at(cx, cy));
         _tv = toFixed(_v.at(cx, cy));
     }
+    // n steps at once: unsigned words wrap, so this lands exactly where n next() calls would.
+    void skip(int n) {
+        _tu += _du * static_cast<std::uint32_t>(n);
+        _tv += _dv * static_cast<std::uint32_t>(n);
+    }
     std::uint32_t next() {
         int tx = wholeTexels(_tu, _lastX);
         int ty = wholeTexels(_tv, _lastY);
@@ -167,6 +173,7 @@ inline std::uint32_t modulate(std::uint32_t texel, std::uint32_t r, std::uint32_
 struct NoTint {
     explicit NoTint(const Setup&) {}
     void startRow(float, float) {}
+    void skip(int) {}
     std::uint32_t apply(std::uint32_t texel) { return texel; }
 };
 
@@ -175,6 +182,7 @@ class FadeTint {
   public:
     explicit FadeTint(const Setup& setup) : _alpha(setup.flat.a) {}
     void startRow(float, float) {}
+    void skip(int) {}
     std::uint32_t apply(std::uint32_t texel) {
         return (texel & 0x00ffffffu) | div255((texel >> 24) * _alpha) << 24;
     }
@@ -189,6 +197,7 @@ class FlatTint {
     explicit FlatTint(const Setup& setup)
         : _r(setup.flat.r), _g(setup.flat.g), _b(setup.flat.b), _a(setup.flat.a) {}
     void startRow(float, float) {}
+    void skip(int) {}
     std::uint32_t apply(std::uint32_t texel) { return modulate(texel, _r, _g, _b, _a); }
 
   private:
@@ -202,6 +211,14 @@ class GradientTint {
     void startRow(float cx, float cy) {
         for (int k = 0; k < 4; ++k) {
             _value[k] = _planes[k].at(cx, cy);
+        }
+    }
+    // One sum a pixel, as apply() makes them: floats added n times are not n times the step.
+    void skip(int n) {
+        for (int i = 0; i < n; ++i) {
+            for (int k = 0; k < 4; ++k) {
+                _value[k] += _planes[k].dx;
+            }
         }
     }
     std::uint32_t apply(std::uint32_t texel) {
@@ -354,6 +371,10 @@ struct Walk {
         tint.startRow(cx, cy);
     }
     std::uint32_t next() { return tint.apply(texels.next()); }
+    void skip(int n) {
+        texels.skip(n);
+        tint.skip(n);
+    }
 
     Texels texels;
     Tint tint;
@@ -362,9 +383,17 @@ struct Walk {
 // The walk is copied in so its position lives in registers: written back through a reference,
 // every pixel stored to the row could be the position itself as far as the compiler knows.
 template <class Blend, class W>
-void paintSpan(std::uint32_t* row, Span span, int y, W walk) {
+void paintSpan(std::uint32_t* row, Span span, int y, W walk, const Span& scissor) {
+    if (span.x1 < scissor.x0 || span.x0 > scissor.x1) {
+        return;
+    }
     walk.startRow(span.x0, y);
     int x = span.x0;
+    if (x < scissor.x0) {
+        walk.skip(scissor.x0 - x);
+        x = scissor.x0;
+    }
+    span.x1 = std::min(span.x1, scissor.x1);
 #if defined(__SSE2__)
     for (; x + 3 <= span.x1; x += 4) {
         std::uint32_t src[4];
@@ -402,12 +431,16 @@ inline void prefetchAhead(const SDL_Surface* target, int y, Span span, int maxY)
 // runs are one, walked from the first's planes.
 template <class Texels, class Tint, class Blend>
 void paint(SDL_Surface* target, const Setup& first, const Setup* second, bool joined,
-           const SDL_Surface* texture) {
+           const SDL_Surface* texture, const PixelRect& scissor) {
     using TriangleWalk = Walk<Texels, Tint>;
     TriangleWalk walk1(first, texture);
     TriangleWalk walk2(second ? *second : first, texture);
     int minY = second ? std::min(first.minY, second->minY) : first.minY;
     int maxY = second ? std::max(first.maxY, second->maxY) : first.maxY;
+    // Rows outside the scissor are skipped whole: each row's walk starts afresh.
+    minY = std::max(minY, scissor.y);
+    maxY = std::min(maxY, scissor.y + scissor.h - 1);
+    const Span columns{scissor.x, scissor.x + scissor.w - 1};
     for (int y = minY; y < minY + kRowsAhead; ++y) {
         prefetchAhead(target, y - kRowsAhead, {first.minX, first.maxX}, maxY);
     }
@@ -420,50 +453,50 @@ void paint(SDL_Surface* target, const Setup& first, const Setup* second, bool jo
         if (joined && !span1.empty() && !span2.empty() &&
             (span1.x1 + 1 == span2.x0 || span2.x1 + 1 == span1.x0)) {
             paintSpan<Blend>(row, {std::min(span1.x0, span2.x0), std::max(span1.x1, span2.x1)}, y,
-                             walk1);
+                             walk1, columns);
             continue;
         }
         if (!span1.empty()) {
-            paintSpan<Blend>(row, span1, y, walk1);
+            paintSpan<Blend>(row, span1, y, walk1, columns);
         }
         if (!span2.empty()) {
-            paintSpan<Blend>(row, span2, y, walk2);
+            paintSpan<Blend>(row, span2, y, walk2, columns);
         }
     }
 }
 
 template <class Texels, class Tint>
 void paintBlended(SDL_Surface* target, const Setup& first, const Setup* second, bool joined,
-                  const SDL_Surface* texture, BlendMode blend) {
+                  const SDL_Surface* texture, BlendMode blend, const PixelRect& scissor) {
     if (blend == BlendMode::Additive) {
-        paint<Texels, Tint, AddBlend>(target, first, second, joined, texture);
+        paint<Texels, Tint, AddBlend>(target, first, second, joined, texture, scissor);
     } else {
-        paint<Texels, Tint, OverBlend>(target, first, second, joined, texture);
+        paint<Texels, Tint, OverBlend>(target, first, second, joined, texture, scissor);
     }
 }
 
 // The tint is chosen from the first triangle; a second one shares it (see sameTint).
 template <class Texels>
 void paintTinted(SDL_Surface* target, const Setup& first, const Setup* second, bool joined,
-                 const SDL_Surface* texture, BlendMode blend) {
+                 const SDL_Surface* texture, BlendMode blend, const PixelRect& scissor) {
     const Color4B& c = first.flat;
     if (!first.flatColor) {
-        paintBlended<Texels, GradientTint>(target, first, second, joined, texture, blend);
+        paintBlended<Texels, GradientTint>(target, first, second, joined, texture, blend, scissor);
     } else if (c.r != 255 || c.g != 255 || c.b != 255) {
-        paintBlended<Texels, FlatTint>(target, first, second, joined, texture, blend);
+        paintBlended<Texels, FlatTint>(target, first, second, joined, texture, blend, scissor);
     } else if (c.a != 255) {
-        paintBlended<Texels, FadeTint>(target, first, second, joined, texture, blend);
+        paintBlended<Texels, FadeTint>(target, first, second, joined, texture, blend, scissor);
     } else {
-        paintBlended<Texels, NoTint>(target, first, second, joined, texture, blend);
+        paintBlended<Texels, NoTint>(target, first, second, joined, texture, blend, scissor);
     }
 }
 
 void paintTriangles(SDL_Surface* target, const Setup& first, const Setup* second, bool joined,
-                    const SDL_Surface* texture, BlendMode blend) {
+                    const SDL_Surface* texture, BlendMode blend, const PixelRect& scissor) {
     if (texture) {
-        paintTinted<PictureTexels>(target, first, second, joined, texture, blend);
+        paintTinted<PictureTexels>(target, first, second, joined, texture, blend, scissor);
     } else {
-        paintTinted<WhiteTexels>(target, first, second, joined, texture, blend);
+        paintTinted<WhiteTexels>(target, first, second, joined, texture, blend, scissor);
     }
 }
 
@@ -527,11 +560,17 @@ bool setUp(const RasterVertex& a, const RasterVertex& b0, const RasterVertex& c0
 
 }  // namespace
 
+SoftwareRasterizer::SoftwareRasterizer(SDL_Surface* target)
+    : SoftwareRasterizer(target, PixelRect{0, 0, target ? target->w : 0, target ? target->h : 0}) {}
+
+SoftwareRasterizer::SoftwareRasterizer(SDL_Surface* target, const PixelRect& scissor)
+    : _target(target), _scissor(scissor) {}
+
 void SoftwareRasterizer::fill(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                               const SDL_Surface* texture, BlendMode blend, const PixelRect& clip) {
     Setup s;
     if (setUp(a, b, c, texture, clip, _target, s)) {
-        paintTriangles(_target, s, nullptr, false, texture, blend);
+        paintTriangles(_target, s, nullptr, false, texture, blend, _scissor);
     }
 }
 
@@ -542,14 +581,30 @@ void SoftwareRasterizer::fillPair(const RasterVertex (&first)[3], const RasterVe
     bool has1 = setUp(first[0], first[1], first[2], texture, clip, _target, s1);
     bool has2 = setUp(second[0], second[1], second[2], texture, clip, _target, s2);
     if (has1 && has2 && sameTint(s1, s2)) {
-        paintTriangles(_target, s1, &s2, joins(s1, s2, second), texture, blend);
+        paintTriangles(_target, s1, &s2, joins(s1, s2, second), texture, blend, _scissor);
     } else if (has1 || has2) {
         if (has1) {
-            paintTriangles(_target, s1, nullptr, false, texture, blend);
+            paintTriangles(_target, s1, nullptr, false, texture, blend, _scissor);
         }
         if (has2) {
-            paintTriangles(_target, s2, nullptr, false, texture, blend);
+            paintTriangles(_target, s2, nullptr, false, texture, blend, _scissor);
         }
+    }
+}
+
+void SoftwareRasterizer::fillTriangles(const RasterVertex* corners, std::size_t count,
+                                       const SDL_Surface* texture, BlendMode blend,
+                                       const PixelRect& clip) {
+    std::size_t i = 0;
+    RasterVertex first[3], second[3];
+    for (; i + 1 < count; i += 2) {
+        std::copy_n(corners + 3 * i, 3, first);
+        std::copy_n(corners + 3 * (i + 1), 3, second);
+        fillPair(first, second, texture, blend, clip);
+    }
+    if (i < count) {
+        const RasterVertex* last = corners + 3 * i;
+        fill(last[0], last[1], last[2], texture, blend, clip);
     }
 }
 

@@ -8,31 +8,40 @@
 
 namespace engine {
 
-WindowRenderer::WindowRenderer() = default;
+namespace {
+
+// The OpenGL rasteriser's name, read through SDL so the program needs no GL library of its own.
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool namesSoftwareRasteriser(const std::string& name) {
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"}) {
+        if (name.find(word) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+WindowRenderer::WindowRenderer(SdlWindow window) : _window(std::move(window)) {}
 
 WindowRenderer::~WindowRenderer() {
     detach();
-    if (_window) {
-        SDL_DestroyWindow(_window);
-    }
 }
 
-bool WindowRenderer::open(const std::string& title, int width, int height) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("WindowRenderer: no video: %s", SDL_GetError());
-        return false;
-    }
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!_window) {
-        log("WindowRenderer: no window: %s", SDL_GetError());
-        return false;
-    }
+bool WindowRenderer::start() {
     SDL_Renderer* renderer =
-        SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         log("WindowRenderer: no accelerated renderer (%s); drawing in software", SDL_GetError());
-        renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        renderer = SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
         log("WindowRenderer: no renderer: %s", SDL_GetError());
@@ -40,37 +49,34 @@ bool WindowRenderer::open(const std::string& title, int width, int height) {
     }
     attach(renderer);
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) == 0) {
-        log("WindowRenderer: drawing with %s", info.name);
+    _drawingWith = SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown";
+    _softwareRasterised = _drawingWith == "software";
+    if (_drawingWith.rfind("opengl", 0) == 0) {
+        std::string gl = glRendererName();
+        _drawingWith += " (" + gl + ")";
+        _softwareRasterised = namesSoftwareRasteriser(gl);
     }
     refreshFrameSize();
     return true;
 }
 
-unsigned WindowRenderer::getWindowId() const {
-    return _window ? SDL_GetWindowID(_window) : 0;
-}
-
 void WindowRenderer::toggleFullscreen() {
-    if (!_window) {
-        return;
-    }
-    SDL_SetWindowFullscreen(_window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    _window.toggleFullscreen();
     refreshFrameSize();
 }
 
-bool WindowRenderer::isFullscreen() const {
-    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
-
 float WindowRenderer::pixelsPerPoint() const {
-    if (!_window || !sdlRenderer()) {
+    int points = _window.widthInPoints(), pixels = 0, h = 0;
+    if (!sdlRenderer() || points <= 0) {
         return 1;
     }
-    int points = 0, h = 0, pixels = 0;
-    SDL_GetWindowSize(_window, &points, &h);
     SDL_GetRendererOutputSize(sdlRenderer().get(), &pixels, &h);
-    return points > 0 ? static_cast<float>(pixels) / static_cast<float>(points) : 1;
+    return static_cast<float>(pixels) / static_cast<float>(points);
+}
+
+void WindowRenderer::exposed() {
+    // The whole frame is drawn again: an accelerated back buffer keeps nothing between frames.
+    Director::getInstance()->markDirty();
 }
 
 void WindowRenderer::refreshFrameSize() {

@@ -1,36 +1,38 @@
-// WindowRenderer: a resizable desktop window with a vsynced accelerated renderer (software
-// when no GPU driver answers). High-DPI aware: the Director's frame size is the renderer's
-// output size in pixels, which may exceed the window's size in points.
+// WindowRenderer: the accelerated window path. It draws every frame whole through a vsynced
+// SDL_Renderer (the GPU's OpenGL), falling back to SDL's own software renderer when no driver
+// answers. High-DPI aware: the Director's frame size is the renderer's output size in pixels,
+// which may exceed the window's size in points. WindowPath chooses it where a GPU is present.
 //
-//     auto window = std::make_unique<engine::WindowRenderer>();
-//     if (window->open("Kelm_Tessaro", 480, 853)) director->setRenderer(std::move(window));
+//     auto renderer = std::make_unique<engine::WindowRenderer>(std::move(window));
+//     if (renderer->start()) director->setRenderer(std::move(renderer));
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/render/SdlGeometryRenderer.h"
+#include "engine/render/SdlWindow.h"
 
 struct SDL_Surface;
-struct SDL_Window;
 
 namespace engine {
 
-class WindowRenderer : public SdlGeometryRenderer {
+class WindowRenderer : public SdlGeometryRenderer, public DesktopWindow {
   public:
-    WindowRenderer();
+    explicit WindowRenderer(SdlWindow window);
     ~WindowRenderer() override;
 
-    // False (with a log line) when no window can be made.
-    bool open(const std::string& title, int width, int height);
-    SDL_Window* getWindow() const { return _window; }
-    unsigned getWindowId() const;
-    void toggleFullscreen();
-    bool isFullscreen() const;
-    // Output pixels per window point (2 on a doubled display); mouse positions scale by it.
-    float pixelsPerPoint() const;
-    // Reads the output size again (after a resize) and hands it to the Director.
-    void refreshFrameSize();
+    // False (with a log line) when no renderer at all can draw into the window.
+    bool start();
+    // The SDL renderer's name ("opengl", "software", ...) and, for OpenGL, the rasteriser's.
+    const std::string& drawingWith() const { return _drawingWith; }
+    // Whether the pixels are made by the CPU after all (Mesa's llvmpipe, SDL's software).
+    bool isSoftwareRasterised() const { return _softwareRasterised; }
+
+    void toggleFullscreen() override;
+    float pixelsPerPoint() const override;
+    void refreshFrameSize() override;
+    void exposed() override;
     void keepNextFrame() override { _keepNextFrame = true; }
     bool saveScreenshot(const std::string& path) override;
 
@@ -38,7 +40,9 @@ class WindowRenderer : public SdlGeometryRenderer {
     void finishFrame() override;
 
   private:
-    SDL_Window* _window = nullptr;
+    SdlWindow _window;
+    std::string _drawingWith;
+    bool _softwareRasterised = false;
     // The pixels of the last frame asked for, read back before it was shown.
     std::shared_ptr<SDL_Surface> _kept;
     bool _keepNextFrame = false;

@@ -142,7 +142,10 @@ TEST_F(InputTest, FingersAreTouchesOfTheirOwnAndNeverAlsoTheMouse) {
 
 TEST_F(InputTest, EscapeAndAndroidBackAreTheBackKeyAndF11TogglesFullscreen) {
     int toggles = 0;
-    pump.setHooks({.quit = nullptr, .toggleFullscreen = [&] { ++toggles; }, .resized = nullptr});
+    pump.setHooks({.quit = nullptr,
+                   .toggleFullscreen = [&] { ++toggles; },
+                   .resized = nullptr,
+                   .exposed = nullptr});
     for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_AC_BACK}) {
         key(SDL_KEYDOWN, code);
         key(SDL_KEYUP, code);

@@ -1,0 +1,84 @@
+#include "app/desktop/FrameMeter.h"
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Director.h"
+
+namespace tessaro::desktop {
+namespace {
+
+double monotonicNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+FrameMeter::FrameMeter()
+    : _since(std::chrono::steady_clock::now()), _cpuSince(processCpuSeconds()) {}
+
+void FrameMeter::addTo(ScriptRunner& runner) {
+    runner.addCommand("mark", {ScriptParam::word("name")}, [this](ScriptRunner::Step& step) {
+        std::printf("%s\n", mark(step.word(0)).c_str());
+        std::fflush(stdout);
+        return ScriptRunner::Status::Done;
+    });
+}
+
+void FrameMeter::frameDone(double seconds, bool drew) {
+    ++_framesSince;
+    if (!drew) {
+        return;
+    }
+    ++_drawnSince;
+    _worst = std::max(_worst, seconds);
+    if (_firstFrame < 0) {
+        _firstFrame = monotonicNow();
+    }
+}
+
+std::string FrameMeter::mark(const std::string& name) {
+    auto now = std::chrono::steady_clock::now();
+    double cpu = processCpuSeconds();
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "mark %s wall=%.3f cpu=%.3f frames=%llu drawn=%llu worst-ms=%.2f rss-kib=%ld "
+                  "first-frame=%.6f",
+                  name.c_str(), std::chrono::duration<double>(now - _since).count(),
+                  cpu - _cpuSince, _framesSince, _drawnSince, _worst * 1000, residentKib(),
+                  _firstFrame);
+    _since = now;
+    _cpuSince = cpu;
+    _framesSince = 0;
+    _drawnSince = 0;
+    _worst = 0;
+    return line;
+}
+
+double FrameMeter::processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+long FrameMeter::residentKib() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) {
+        return -1;
+    }
+    long pages = 0, resident = 0;
+    int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+}  // namespace tessaro::desktop

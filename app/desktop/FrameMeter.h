@@ -1,0 +1,43 @@
+// FrameMeter: what scripts/measure reads from a running game. The window loop reports how long
+// each shown frame's work took; the script command "mark NAME" prints one line with the CPU time
+// (all threads), wall time, frames and drawn frames since the previous mark, the slowest frame
+// in between, the resident memory now, and when the first frame was shown (CLOCK_MONOTONIC, so
+// the measuring script can subtract its own launch time).
+//
+//     FrameMeter meter;
+//     meter.addTo(shell.scriptRunner());
+//     meter.frameDone(seconds, drew);   // from the loop, after each mainLoop()
+//
+// The line: "mark NAME wall=10.002 cpu=0.153 frames=600 drawn=12 worst-ms=1.84 rss-kib=48212
+// first-frame=12345.678901"
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "app/desktop/ScriptRunner.h"
+
+namespace tessaro::desktop {
+
+class FrameMeter {
+  public:
+    FrameMeter();
+    void addTo(ScriptRunner& runner);
+    // One turn of the window loop: its work took `seconds`, and `drew` whether it drew a frame.
+    void frameDone(double seconds, bool drew);
+    // The line "mark" prints, and a fresh start for the next stretch.
+    std::string mark(const std::string& name);
+
+    static double processCpuSeconds();
+    static long residentKib();
+
+  private:
+    std::chrono::steady_clock::time_point _since;
+    double _cpuSince = 0;
+    unsigned long long _framesSince = 0;
+    unsigned long long _drawnSince = 0;
+    double _worst = 0;
+    double _firstFrame = -1;  // CLOCK_MONOTONIC seconds, -1 until a frame was drawn
+};
+
+}  // namespace tessaro::desktop

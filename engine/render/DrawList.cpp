@@ -1,0 +1,218 @@
+#include "engine/render/DrawList.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/render/SoftwareRasterizer.h"
+
+namespace engine {
+namespace {
+
+PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+PixelRect unionOf(const PixelRect& a, const PixelRect& b) {
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+long long areaOf(const PixelRect& r) {
+    return r.isEmpty() ? 0 : static_cast<long long>(r.w) * r.h;
+}
+
+// The pixels the rasteriser may touch for these corners: every centre inside lies in the
+// columns and rows between the floor of the least and the ceiling of the greatest coordinate.
+PixelRect boundsOf(const RasterVertex* corners, std::size_t count) {
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (std::size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, corners[i].x);
+        maxX = std::max(maxX, corners[i].x);
+        minY = std::min(minY, corners[i].y);
+        maxY = std::max(maxY, corners[i].y);
+    }
+    constexpr float kFar = 1 << 24;
+    auto x0 = static_cast<int>(std::floor(std::clamp(minX, -kFar, kFar)));
+    auto y0 = static_cast<int>(std::floor(std::clamp(minY, -kFar, kFar)));
+    auto x1 = static_cast<int>(std::ceil(std::clamp(maxX, -kFar, kFar)));
+    auto y1 = static_cast<int>(std::ceil(std::clamp(maxY, -kFar, kFar)));
+    return PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// A fast 64-bit mix over whole words; a batch changes when any of its bytes does.
+class Fingerprint {
+  public:
+    void add(std::uint64_t word) {
+        _h ^= word + 0x9e3779b97f4a7c15ull + (_h << 6) + (_h >> 2);
+        _h *= 0xff51afd7ed558ccdull;
+    }
+    void addBytes(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            add(word);
+        }
+        std::uint64_t rest = 0;
+        std::memcpy(&rest, bytes + i, size - i);
+        add(rest ^ (static_cast<std::uint64_t>(size) << 56));
+    }
+    std::uint64_t value() const { return _h ^ (_h >> 29); }
+
+  private:
+    std::uint64_t _h = 0x84222325cbf29ce4ull;
+};
+
+}  // namespace
+
+void ChangedArea::add(const PixelRect& rect) {
+    if (rect.isEmpty()) {
+        return;
+    }
+    // Two rectangles become one when their union wastes no more than a small square.
+    constexpr long long kSlack = 48 * 48;
+    PixelRect grown = rect;
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < _rects.size(); ++i) {
+            PixelRect both = unionOf(grown, _rects[i]);
+            long long separate =
+                areaOf(grown) + areaOf(_rects[i]) - areaOf(intersection(grown, _rects[i]));
+            if (areaOf(both) <= separate + kSlack) {
+                grown = both;
+                _rects.erase(_rects.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+    }
+    _rects.push_back(grown);
+    if (_rects.size() > kMostRects) {
+        PixelRect all = _rects.front();
+        for (const PixelRect& r : _rects) {
+            all = unionOf(all, r);
+        }
+        _rects.assign(1, all);
+    }
+}
+
+long long ChangedArea::pixels() const {
+    long long total = 0;
+    for (const PixelRect& r : _rects) {
+        total += areaOf(r);
+    }
+    return total;
+}
+
+void DrawList::clear() {
+    _batches.clear();
+    _corners.clear();
+}
+
+void DrawList::add(const Texture2D* texture, BlendMode blend, const PixelRect& clip,
+                   const std::vector<RasterVertex>& corners) {
+    if (corners.size() < 3 || clip.isEmpty()) {
+        return;
+    }
+    Batch batch;
+    // Listing a picture keeps it alive, so a fingerprint's pointer always names the same pixels.
+    batch.texture = const_cast<Texture2D*>(texture);
+    batch.blend = blend;
+    batch.clip = clip;
+    batch.bounds = intersection(boundsOf(corners.data(), corners.size()), clip);
+    if (batch.bounds.isEmpty()) {
+        return;
+    }
+    batch.first = _corners.size() / 3;
+    batch.count = corners.size() / 3;
+    _corners.insert(_corners.end(), corners.begin(), corners.end());
+
+    Fingerprint print;
+    print.add(reinterpret_cast<std::uintptr_t>(texture));
+    print.add(static_cast<std::uint64_t>(blend));
+    print.addBytes(&clip, sizeof clip);
+    for (const RasterVertex& v : corners) {
+        float position[4] = {v.x, v.y, v.u, v.v};
+        print.addBytes(position, sizeof position);
+        print.add(static_cast<std::uint64_t>(v.color.r) | v.color.g << 8 | v.color.b << 16 |
+                  static_cast<std::uint64_t>(v.color.a) << 24);
+    }
+    batch.fingerprint = print.value();
+    _batches.push_back(std::move(batch));
+}
+
+ChangedArea DrawList::changedSince(const DrawList& before) const {
+    // Batches that stayed the same, in the same order among themselves, draw the same pixels
+    // wherever nothing else changed; every other batch, old or new, marks its rectangle.
+    std::unordered_multimap<std::uint64_t, std::size_t> waiting;
+    waiting.reserve(before._batches.size());
+    for (std::size_t i = 0; i < before._batches.size(); ++i) {
+        waiting.emplace(before._batches[i].fingerprint, i);
+    }
+    std::vector<bool> kept(before._batches.size(), false);
+    ChangedArea changed;
+    std::size_t lastKept = 0;
+    bool anyKept = false;
+    for (const Batch& batch : _batches) {
+        // Of equal batches, the first one after the last kept keeps the order.
+        auto [from, to] = waiting.equal_range(batch.fingerprint);
+        auto match = to;
+        auto better = [&](std::size_t a, std::size_t b) {
+            bool aInOrder = !anyKept || a > lastKept, bInOrder = !anyKept || b > lastKept;
+            return aInOrder != bInOrder ? aInOrder : a < b;
+        };
+        for (auto it = from; it != to; ++it) {
+            if (match == to || better(it->second, match->second)) {
+                match = it;
+            }
+        }
+        if (match == to) {
+            changed.add(batch.bounds);
+            continue;
+        }
+        std::size_t index = match->second;
+        waiting.erase(match);
+        kept[index] = true;
+        if (anyKept && index < lastKept) {
+            changed.add(batch.bounds);  // drawn in another order than before
+            continue;
+        }
+        lastKept = index;
+        anyKept = true;
+    }
+    for (std::size_t i = 0; i < before._batches.size(); ++i) {
+        if (!kept[i]) {
+            changed.add(before._batches[i].bounds);
+        }
+    }
+    return changed;
+}
+
+void DrawList::paint(SDL_Surface* target, const PixelRect& area) const {
+    PixelRect inside = intersection(area, PixelRect{0, 0, target->w, target->h});
+    if (inside.isEmpty()) {
+        return;
+    }
+    SDL_Rect fill{inside.x, inside.y, inside.w, inside.h};
+    SDL_FillRect(target, &fill, SDL_MapRGBA(target->format, 0, 0, 0, 255));
+    SoftwareRasterizer raster(target, inside);
+    for (const Batch& batch : _batches) {
+        if (intersection(batch.bounds, inside).isEmpty()) {
+            continue;
+        }
+        const SDL_Surface* pixels = batch.texture ? batch.texture->getSurface() : nullptr;
+        raster.fillTriangles(_corners.data() + 3 * batch.first, batch.count, pixels, batch.blend,
+                             batch.clip);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// DrawList: one frame's drawing as the software window keeps it. Each batch holds its triangles
+// in output pixels, its picture (kept alive while listed), blend and clip, the pixel rectangle it
+// can touch and a fingerprint of all of that. Comparing a frame's list with the one shown before
+// tells which rectangles of the window can differ; painting a list inside such a rectangle gives
+// there exactly the pixels a whole frame would.
+//
+//     next.add(texture, blend, clip, corners);        // for every batch of the frame
+//     ChangedArea changed = next.changedSince(shown);
+//     for (const PixelRect& r : changed.rects()) next.paint(frame, r);
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/OutputMapping.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Texture2D.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Rectangles that need repainting, merged where one rectangle costs little more than two, and
+// into one when they grow too many to be worth walking the list for each.
+class ChangedArea {
+  public:
+    static constexpr std::size_t kMostRects = 32;
+
+    void add(const PixelRect& rect);
+    const std::vector<PixelRect>& rects() const { return _rects; }
+    bool empty() const { return _rects.empty(); }
+    long long pixels() const;
+
+  private:
+    std::vector<PixelRect> _rects;
+};
+
+class DrawList {
+  public:
+    void clear();
+    // `corners`: three a triangle, in order, as OutputMapping::toRasterCorners gives them.
+    void add(const Texture2D* texture, BlendMode blend, const PixelRect& clip,
+             const std::vector<RasterVertex>& corners);
+    std::size_t size() const { return _batches.size(); }
+
+    // Where this frame can differ from `before` (drawn on a surface of `size`): the batches that
+    // appeared, went, or changed their place in the drawing order.
+    ChangedArea changedSince(const DrawList& before) const;
+    // Clears `area` to the letterbox black and draws every batch that touches it, only there.
+    void paint(SDL_Surface* target, const PixelRect& area) const;
+
+  private:
+    struct Batch {
+        RefPtr<Texture2D> texture;
+        BlendMode blend = BlendMode::Normal;
+        PixelRect clip;
+        PixelRect bounds;
+        std::size_t first = 0, count = 0;  // triangles in _corners
+        std::uint64_t fingerprint = 0;
+    };
+    std::vector<Batch> _batches;
+    std::vector<RasterVertex> _corners;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// SurfaceWindowRenderer: the software window path, for machines without a GPU. It rasterises
+// with our own rasteriser into a kept copy of the last frame and hands the window system only
+// the rectangles that changed (SDL's window surface updates by rectangle): a frame in which a
+// piece blinks costs that piece's square, not a whole software-OpenGL frame. What it shows is
+// pixel for pixel what the offscreen back end draws for the same scene.
+//
+//     auto renderer = std::make_unique<engine::SurfaceWindowRenderer>(std::move(window));
+//     if (renderer->start()) director->setRenderer(std::move(renderer));
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/OutputMapping.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlWindow.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
+  public:
+    explicit SurfaceWindowRenderer(SdlWindow window);
+    ~SurfaceWindowRenderer() override;
+    SurfaceWindowRenderer(const SurfaceWindowRenderer&) = delete;
+    SurfaceWindowRenderer& operator=(const SurfaceWindowRenderer&) = delete;
+
+    // False (with a log line) when the window offers no surface to draw into.
+    bool start();
+
+    void beginFrame() override;
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t vertexCount,
+                       const int* indices, std::size_t indexCount, BlendMode blend) override;
+    void pushClip(const Rect& designRect) override { _mapping.pushClip(designRect); }
+    void popClip() override { _mapping.popClip(); }
+    bool isClippedAway() const override { return _mapping.isClippedAway(); }
+    void endFrame() override;
+    bool saveScreenshot(const std::string& path) override;
+
+    void toggleFullscreen() override;
+    float pixelsPerPoint() const override;
+    void refreshFrameSize() override;
+    void exposed() override;
+
+    // What the last frame changed: its rectangles (empty when it changed nothing on screen).
+    const std::vector<PixelRect>& lastChange() const { return _lastChange; }
+    // Frames that changed something on screen, since start().
+    unsigned long long changedFrames() const { return _changedFrames; }
+    // The frame as shown, RGBA (the window's own surface may use another pixel order).
+    const SDL_Surface* shownFrame() const { return _frame; }
+    SDL_Window* sdlWindow() const { return _window.get(); }
+
+  private:
+    bool matchWindowSurface();
+
+    SdlWindow _window;
+    OutputMapping _mapping;
+    DrawList _shown, _next;
+    std::vector<RasterVertex> _corners;
+    SDL_Surface* _frame = nullptr;
+    bool _wholeFrame = true;
+    std::vector<PixelRect> _lastChange;
+    unsigned long long _changedFrames = 0;
+};
+
+}  // namespace engine

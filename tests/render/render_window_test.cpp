@@ -1,0 +1,112 @@
+// The software window path: what it shows is what the offscreen back end draws, frame after
+// frame, and only the rectangles that changed reach the window.
+#include <gtest/gtest.h>
+
+#include "engine/actions/ActionInterval.h"
+#include "engine/scene/ClippingRectangleNode.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+#include "tests/support/OffscreenTest.h"
+#include "tests/support/SurfaceWindowCheck.h"
+
+namespace {
+
+using engine::Color4B;
+using engine::Vec2;
+using tessaro::testing::pixelsUnlikeOffscreen;
+using tessaro::testing::surfaceWindow;
+
+class SurfaceWindowTest : public tessaro::testing::OffscreenTest {
+  protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        tessaro::testing::useSurfaceWindow();
+    }
+    // A picture with a gradient and soft edges: texel walks and blends both show in it.
+    std::string picture(const std::string& name, int w, int h) {
+        return writePicture(name, w, h, [=](int x, int y) {
+            auto edge = static_cast<std::uint8_t>(x == 0 || y == 0 ? 90 : 255);
+            return Color4B(static_cast<std::uint8_t>(x * 255 / w),
+                           static_cast<std::uint8_t>(y * 255 / h), 140, edge);
+        });
+    }
+    engine::Sprite* add(const std::string& path, Vec2 at, engine::Node* parent = nullptr) {
+        auto* sprite = engine::Sprite::create(path);
+        sprite->setPosition(at);
+        (parent ? parent : scene())->addChild(sprite);
+        return sprite;
+    }
+    long long changedPixels() const {
+        long long total = 0;
+        for (const engine::PixelRect& r : surfaceWindow().lastChange()) {
+            total += static_cast<long long>(r.w) * r.h;
+        }
+        return total;
+    }
+};
+
+TEST_F(SurfaceWindowTest, ShowsWhatTheOffscreenBackEndDrawsWhileThingsMove) {
+    scene()->addChild(engine::LayerColor::create(Color4B(40, 30, 90, 255)));
+    std::string tile = picture("tile.png", 37, 29);
+    for (int i = 0; i < 12; ++i) {
+        add(tile,
+            Vec2(40.0f + 35 * static_cast<float>(i % 4), 200.0f + 31 * static_cast<float>(i / 4)));
+    }
+    auto* turning = add(tile, Vec2(240, 500));
+    turning->runAction(engine::RotateBy::create(1, 200));
+    turning->runAction(engine::ScaleTo::create(1, 1.7f, 0.6f));
+    auto* fading = add(tile, Vec2(120, 240));
+    fading->runAction(engine::FadeTo::create(1, 60));
+    auto* glow = add(picture("glow.png", 50, 50), Vec2(100, 220));
+    glow->setBlendMode(engine::BlendMode::Additive);
+    glow->runAction(engine::MoveBy::create(1, Vec2(83.3f, 41.7f)));
+    // A piece sliding out of a clipped box: the box's edge cuts it on every frame.
+    auto* box = engine::ClippingRectangleNode::create(engine::Rect(300, 100, 120, 90));
+    scene()->addChild(box);
+    auto* sliding = add(tile, Vec2(360, 150), box);
+    sliding->runAction(engine::MoveBy::create(1, Vec2(97.5f, -13.25f)));
+
+    for (int checkpoint = 0; checkpoint < 6; ++checkpoint) {
+        frames(7);
+        EXPECT_EQ(pixelsUnlikeOffscreen(), 0) << "after " << (checkpoint + 1) * 7 << " frames";
+        EXPECT_FALSE(surfaceWindow().lastChange().empty());
+    }
+}
+
+TEST_F(SurfaceWindowTest, OnlyWhatChangedReachesTheWindow) {
+    scene()->addChild(engine::LayerColor::create(Color4B(40, 30, 90, 255)));
+    std::string tile = picture("tile.png", 20, 10);
+    auto* under = add(tile, Vec2(100, 100));
+    auto* over = add(tile, Vec2(108, 104));
+    auto* mover = add(tile, Vec2(300, 600));
+    frames(1);
+    EXPECT_EQ(changedPixels(), 480LL * 853);  // the first frame is shown whole
+    const auto shown = surfaceWindow().changedFrames();
+
+    // Setting what is already there wakes the frame but changes no pixel.
+    mover->setPosition(Vec2(300, 600));
+    frames(1);
+    EXPECT_TRUE(surfaceWindow().lastChange().empty());
+    EXPECT_EQ(surfaceWindow().changedFrames(), shown);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a move", [&] { mover->setPosition(Vec2(303, 598)); }},
+        {"a fade", [&] { mover->setOpacity(100); }},
+        {"a swap of drawing order", [&] { under->setLocalZOrder(2); }},
+        {"a piece taken away", [&] { over->removeFromParent(); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        frames(1);
+        EXPECT_FALSE(surfaceWindow().lastChange().empty()) << c.what;
+        // Two small pictures' squares (before and after), never the frame.
+        EXPECT_LE(changedPixels(), 2 * 60 * 60) << c.what;
+        EXPECT_EQ(pixelsUnlikeOffscreen(), 0) << c.what;
+    }
+}
+
+}  // namespace
