@@ -73,11 +73,9 @@ Status press(Press& state, ScriptRunner::Step& step) {
     std::vector<WButtonSprite*> buttons;
     std::vector<engine::Vec2> centres;
     if (screenSteady()) {
-        for (WButtonSprite* button : ButtonFinder::pressable(picture)) {
-            if (ButtonFinder::isOnScreen(button)) {
-                buttons.push_back(button);
-                centres.push_back(ButtonFinder::centreOf(button));
-            }
+        buttons = ButtonFinder::pressable(picture);
+        for (WButtonSprite* button : buttons) {
+            centres.push_back(ButtonFinder::centreOf(button));
         }
     }
     // Entrances slide buttons in: wait until they stand still for a frame.

@@ -51,7 +51,9 @@ std::vector<WButtonSprite*> find(engine::Node* root, const std::string& picture)
     return found;
 }
 
-std::vector<WButtonSprite*> pressable(const std::string& picture) {
+namespace {
+
+std::vector<WButtonSprite*> inReach(const std::string& picture) {
     if (!BaseScene::hasInstance()) {
         return find(engine::Director::getInstance()->getRunningScene(), picture);
     }
@@ -60,6 +62,15 @@ std::vector<WButtonSprite*> pressable(const std::string& picture) {
         return find(host->getDialog(*dialog), picture);
     }
     return find(BaseScene::getInstance()->getCurrentScreen(), picture);
+}
+
+}  // namespace
+
+std::vector<WButtonSprite*> pressable(const std::string& picture) {
+    std::vector<WButtonSprite*> buttons = inReach(picture);
+    // Other pages of a page view, and buttons still sliding in from afar, are out of reach.
+    std::erase_if(buttons, [](const WButtonSprite* button) { return !isOnScreen(button); });
+    return buttons;
 }
 
 bool isOnScreen(const WButtonSprite* button) {

@@ -21,7 +21,7 @@ namespace ButtonFinder {
 // Every visible, touchable button under `root` showing the picture, in reading order.
 std::vector<WButtonSprite*> find(engine::Node* root, const std::string& picture);
 // Where a player's finger could reach: the dialog on show when there is one (the dim swallows
-// everything else), else the screen on show.
+// everything else), else the screen on show; only buttons whose centre is on the screen.
 std::vector<WButtonSprite*> pressable(const std::string& picture);
 // The button's centre in world (design) points.
 engine::Vec2 centreOf(const WButtonSprite* button);

@@ -1,0 +1,284 @@
+// The real start-up and the menu screens through the root scene: sizes from the frame, the
+// loading screen's work, the screens' buttons and the back key, on a store prepared per case.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/PageView.h"
+#include "game/board/GameDefine.h"
+#include "game/libs/WButtonSprite.h"
+#include "game/libs/WDesign.h"
+#include "game/play/ChooseScene.h"
+#include "game/play/SelectTargetScene.h"
+#include "game/progress/DatabaseController.h"
+#include "game/progress/SavedKeys.h"
+#include "game/shell/core/BaseScene.h"
+#include "game/shell/core/ButtonFinder.h"
+#include "game/shell/core/ShellButtons.h"
+#include "game/shell/core/TopLayer.h"
+#include "game/shell/screens/HomeScene.h"
+#include "game/shell/screens/SplashScene.h"
+#include "game/shell/startup/GameApplication.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using tessaro::testing::EngineTest;
+
+TEST(StartupSizes, DesignAndDeviceSizesFollowTheFrame) {
+    struct Case {
+        float width, height, designHeight, deviceHeight;
+        bool tall;
+    } cases[] = {
+        {1080, 1920, 853.33f, 1422.22f, false},  // 9:16
+        {768, 1024, 640, 1066.67f, false},       // 3:4
+        {720, 1560, 1040, 1733.33f, true},       // 9:19.5
+    };
+    for (const Case& c : cases) {
+        GameApplication::fixSizes(engine::Size(c.width, c.height));
+        EXPECT_NEAR(WDesign::getDesignSize().height, c.designHeight, 0.01) << c.width;
+        EXPECT_NEAR(WDesign::getDeviceSize().height, c.deviceHeight, 0.01) << c.width;
+        EXPECT_FLOAT_EQ(WDesign::getScale(), 0.6f);
+        EXPECT_EQ(ShellButtons::isTallScreen(), c.tall) << c.width;
+    }
+}
+
+class StartupTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        setenv("TESSARO_DATA_DIR", _data.path().c_str(), 1);
+        ChooseScene::resetAutoShow();
+    }
+    void TearDown() override {
+        BaseScene::destroyInstance();
+        engine::UserDefault::setInstance(nullptr);
+        unsetenv("TESSARO_DATA_DIR");
+        EngineTest::TearDown();
+    }
+
+    void launch() {
+        ASSERT_TRUE(_game.applicationDidFinishLaunching());
+        ASSERT_TRUE(BaseScene::hasInstance());
+    }
+    // The loading screen's two rests, the fade and the entrance.
+    void launchToHome() {
+        launch();
+        advance(4.5f);
+        ASSERT_EQ(root().getCurrentType(), SCENE_TYPE_HOME);
+    }
+    // The store of this case, before the game opens it.
+    engine::UserDefault& prepareStore() {
+        GameApplication::installProtection();
+        DatabaseController::getInstance()->reload();
+        return *engine::UserDefault::getInstance();
+    }
+
+    BaseScene& root() { return *BaseScene::getInstance(); }
+    bool inputOn() { return director().getEventDispatcher()->isEnabled(); }
+    // A tap on the one button a player could press with that picture (the nth of several).
+    void press(const std::string& picture, std::size_t nth = 1) {
+        auto buttons = ButtonFinder::pressable(picture);
+        ASSERT_GE(buttons.size(), nth) << picture;
+        tap(ButtonFinder::centreOf(buttons[nth - 1]) * (1 / kDeviceToDesign));
+    }
+    void backKey() {
+        director().getEventDispatcher()->dispatchKeyEvent(engine::KeyCode::Back, true);
+        director().getEventDispatcher()->dispatchKeyEvent(engine::KeyCode::Back, false);
+        frames(1);
+    }
+    // A covered change and the new screen's entrance.
+    void settle() { advance(2.0f); }
+
+    TempDir _data;
+    int _quits = 0;
+    GameApplication _game{{.quit = [this] { ++_quits; }}};
+};
+
+TEST_F(StartupTest, TheLoadingScreenShowsAtOnceThenHandsOverToHome) {
+    launch();
+    EXPECT_EQ(root().getCurrentType(), SCENE_TYPE_SPLASH);
+    EXPECT_EQ(root().getFadeLayer()->getOpacity(), 0);
+    EXPECT_EQ(GameDefine::getInstance()->getTypeGame(), 3);
+    EXPECT_GT(GameDefine::getInstance()->getLevelMax(), 1);
+    advance(2.1f);
+    EXPECT_FALSE(inputOn());
+    EXPECT_EQ(root().getCurrentType(), SCENE_TYPE_SPLASH);
+    advance(0.5f);
+    EXPECT_EQ(root().getCurrentType(), SCENE_TYPE_HOME);
+    advance(0.6f);
+    EXPECT_TRUE(inputOn());
+    // The entrance has started: the play button slides in from the right.
+    auto* home = static_cast<HomeScene*>(root().getCurrentScreen());
+    engine::Node* play = home->getNamed("btnPlay");
+    const float start = play->getPositionX();
+    advance(1.5f);
+    EXPECT_LT(play->getPositionX(), start);
+    EXPECT_TRUE(home->isFolded());
+}
+
+TEST_F(StartupTest, LastRunsDownloadsAreDeletedAndThePreloadListCopiedOnce) {
+    auto& store = prepareStore();
+    store.setIntegerForKey(SavedKeys::key(SavedKeys::kImageDownloadCounter), 3);
+    for (int i = 1; i <= 3; ++i) {
+        _data.put("img_download_" + std::to_string(i) + ".png", "old");
+        _data.put("img_download_" + std::to_string(i) + ".png.tmp", "old");
+    }
+    _data.put("img_download_4.png", "kept: beyond the counter");
+    launch();
+    advance(1.1f);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_FALSE(
+            std::filesystem::exists(_data.path() + "img_download_" + std::to_string(i) + ".png"));
+        EXPECT_FALSE(std::filesystem::exists(_data.path() + "img_download_" + std::to_string(i) +
+                                             ".png.tmp"));
+    }
+    EXPECT_TRUE(std::filesystem::exists(_data.path() + "img_download_4.png"));
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(
+                  SavedKeys::key(SavedKeys::kImageDownloadCounter), -1),
+              0);
+
+    const std::string list = _data.path() + SplashScene::kPreloadList;
+    ASSERT_TRUE(std::filesystem::exists(list));
+    std::ofstream(list, std::ios::app) << "bg/bg2.png\n";
+    std::stringstream before;
+    before << std::ifstream(list).rdbuf();
+    SplashScene::copyPreloadList();  // as the next start does
+    std::stringstream after;
+    after << std::ifstream(list).rdbuf();
+    EXPECT_EQ(after.str(), before.str());
+}
+
+TEST_F(StartupTest, TheModeChoiceSetsTheModeAndLevelOneForEachMode) {
+    struct Case {
+        const char* picture;
+        int mode;
+        int screen;
+    } cases[] = {
+        {"item/btn_classic.png", 2, SCENE_TYPE_GAME},
+        {"item/btn_mission.png", 1, SCENE_TYPE_SELECT_TARGET},
+        {"item/btn_time.png", 3, SCENE_TYPE_GAME},
+        {"item/btn_special_mode.png", 4, SCENE_TYPE_GAME},
+    };
+    launchToHome();
+    for (const Case& c : cases) {
+        GameDefine::getInstance()->setLevelGame(7);
+        root().changeScene(SCENE_TYPE_CHOOSE);
+        settle();
+        press(c.picture);
+        EXPECT_EQ(GameDefine::getInstance()->getTypeGame(), c.mode) << c.picture;
+        EXPECT_EQ(GameDefine::getInstance()->getLevelGame(), 1) << c.picture;
+        settle();
+        EXPECT_EQ(root().getCurrentType(), c.screen) << c.picture;
+    }
+}
+
+TEST_F(StartupTest, TheLevelSelectShowsStarsLocksAndOpensOnThePageReached) {
+    prepareStore();
+    GameDefine::getInstance()->setLevelMax(50);
+    auto* database = DatabaseController::getInstance();
+    database->setLevelNow(20);
+    const int stars[] = {3, 2, 1, 0};
+    for (int level = 1; level <= 4; ++level) {
+        database->setStarTarget(level, stars[level - 1]);
+    }
+    launchToHome();
+    const int levels = GameDefine::getInstance()->getLevelMax();
+    root().changeScene(SCENE_TYPE_SELECT_TARGET);
+    settle();
+    auto* select = static_cast<SelectTargetScene*>(root().getCurrentScreen());
+    EXPECT_EQ(select->getStarLabel()->getString(), SelectTargetScene::starText(6, levels * 3));
+    const int perPage = select->getPerPage();
+    ASSERT_GT(perPage, 0);
+    EXPECT_EQ(static_cast<int>(select->getPageView()->getPages().size()),
+              (levels + perPage - 1) / perPage);
+    EXPECT_EQ(select->getPageView()->getCurrentPageIndex(), SelectTargetScene::pageOf(20, perPage));
+
+    // The page on show holds mission 20 open and every later one locked, which ignore taps.
+    const int first = SelectTargetScene::pageOf(20, perPage) * perPage + 1;
+    EXPECT_EQ(ButtonFinder::pressable("item/item_level_open.png").size(),
+              static_cast<std::size_t>(20 - first + 1));
+    press("item/item_level_lock.png");
+    settle();
+    EXPECT_EQ(root().getCurrentType(), SCENE_TYPE_SELECT_TARGET);
+    press("item/item_level_open.png", static_cast<std::size_t>(20 - first + 1));
+    EXPECT_EQ(GameDefine::getInstance()->getLevelGame(), 20);
+    settle();
+    EXPECT_EQ(root().getCurrentType(), SCENE_TYPE_GAME);
+}
+
+TEST(LevelSelect, TheHeaderPadsTheStarsToTheTotalsLength) {
+    EXPECT_EQ(SelectTargetScene::starText(3, 150), "003/150");
+    EXPECT_EQ(SelectTargetScene::starText(150, 150), "150/150");
+    EXPECT_EQ(SelectTargetScene::starText(0, 0), "0/0");
+    EXPECT_EQ(SelectTargetScene::pageOf(1, 12), 0);
+    EXPECT_EQ(SelectTargetScene::pageOf(12, 12), 0);
+    EXPECT_EQ(SelectTargetScene::pageOf(13, 12), 1);
+}
+
+TEST_F(StartupTest, TheBackKeyLeadsBackOneScreenAndQuitsFromHome) {
+    launchToHome();
+    root().changeScene(SCENE_TYPE_SELECT_TARGET);
+    settle();
+    backKey();
+    settle();
+    EXPECT_EQ(root().getCurrentType(), SCENE_TYPE_CHOOSE);
+    backKey();
+    settle();
+    EXPECT_EQ(root().getCurrentType(), SCENE_TYPE_HOME);
+    TopLayer::getInstance()->setVisibleBoxSetting(true, false);
+    advance(0.4f);
+    backKey();
+    EXPECT_FALSE(TopLayer::getInstance()->shownDialog().has_value());
+    EXPECT_EQ(_quits, 0);
+    advance(0.4f);
+    backKey();
+    EXPECT_EQ(_quits, 1);
+}
+
+TEST_F(StartupTest, HomeFoldsItsGroupOutOnlyOncePerTurnAndButtonsOpenTheirDialogs) {
+    launchToHome();
+    auto* home = static_cast<HomeScene*>(root().getCurrentScreen());
+    EXPECT_TRUE(ButtonFinder::pressable("button/btn_credit.png").empty());
+    press("button/btn_default.png");
+    home->toggleFold();  // within the turn: ignored
+    advance(0.2f);
+    EXPECT_FALSE(home->isFolded());
+    for (WButtonSprite* button : home->getFoldButtons()) {
+        EXPECT_TRUE(button->isTouchEnabled());
+        EXPECT_EQ(button->getOpacity(), 255);
+    }
+    press("button/btn_help.png");
+    EXPECT_EQ(TopLayer::getInstance()->shownDialog(), TopLayer::Dialog::Help);
+    EXPECT_EQ(home->getRewardBadge()->getString(), std::to_string(BaseScene::rewardCount()));
+}
+
+TEST_F(StartupTest, ATapStormOnPlayDuringTheChangeMakesOneChange) {
+    launchToHome();
+    const engine::Vec2 play =
+        ButtonFinder::centreOf(ButtonFinder::pressable("button/btn_play.png").at(0)) *
+        (1 / kDeviceToDesign);
+    tap(play);
+    ASSERT_TRUE(root().isChanging());
+    advance(0.6f);
+    const WScene* choice = root().getCurrentScreen();
+    ASSERT_EQ(root().getCurrentType(), SCENE_TYPE_CHOOSE);
+    for (int i = 0; i < 12; ++i) {
+        tap(play);
+    }
+    settle();
+    EXPECT_EQ(root().getCurrentScreen(), choice);
+    EXPECT_TRUE(inputOn());
+    EXPECT_FALSE(root().isChanging());
+}
+
+}  // namespace
