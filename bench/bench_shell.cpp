@@ -1,0 +1,110 @@
+// The shell's costs with the real content: the loading screen's preload step, start-up to a home
+// screen that takes touches, and the frames of a covered screen change drawn offscreen. Pictures
+// load once a process, so only the first benchmark (the preload) sees them cold, as a player's
+// first start does; the others measure what is left with the pictures in memory.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "game/shell/core/BaseScene.h"
+#include "game/shell/screens/SplashScene.h"
+#include "game/shell/startup/GameApplication.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+engine::Director& director() {
+    return *engine::Director::getInstance();
+}
+
+// A clean engine with an offscreen surface of the 9:16 frame, and a writable directory of its own.
+void freshEngine(bool draw) {
+    BaseScene::destroyInstance();
+    engine::UserDefault::setInstance(nullptr);
+    director().reset();
+    director().setFrameSize(480, 853);
+    director().setRenderer(draw ? std::make_unique<engine::OffscreenRenderer>() : nullptr);
+}
+
+bool homeTakesTouches() {
+    return BaseScene::hasInstance() &&
+           BaseScene::getInstance()->getCurrentType() == SCENE_TYPE_HOME &&
+           !BaseScene::getInstance()->isChanging() && director().getEventDispatcher()->isEnabled();
+}
+
+void BM_SplashPreload(benchmark::State& state) {
+    TempDir data;
+    setenv("TESSARO_DATA_DIR", data.path().c_str(), 1);
+    freshEngine(false);
+    GameApplication game({});
+    game.applicationDidFinishLaunching();
+    for (auto _ : state) {
+        SplashScene::preload();
+    }
+    BaseScene::destroyInstance();
+    engine::AutoreleasePool::getInstance().clear();
+}
+BENCHMARK(BM_SplashPreload)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_StartupToHome(benchmark::State& state) {
+    TempDir data;
+    setenv("TESSARO_DATA_DIR", data.path().c_str(), 1);
+    for (auto _ : state) {
+        freshEngine(false);
+        GameApplication game({});
+        game.applicationDidFinishLaunching();
+        // Game time passes as fast as the frames run: the wall time left over is the work.
+        while (!homeTakesTouches()) {
+            director().advance(engine::Director::kFrameStep);
+        }
+    }
+    BaseScene::destroyInstance();
+    engine::AutoreleasePool::getInstance().clear();
+}
+BENCHMARK(BM_StartupToHome)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Every frame of a change from home to the mode choice and back, drawn offscreen; the counters
+// give the median and the worst frame.
+void BM_CoveredChangeFrames(benchmark::State& state) {
+    TempDir data;
+    setenv("TESSARO_DATA_DIR", data.path().c_str(), 1);
+    freshEngine(true);
+    GameApplication game({});
+    game.applicationDidFinishLaunching();
+    while (!homeTakesTouches()) {
+        director().advance(engine::Director::kFrameStep);
+    }
+    std::vector<double> frames;
+    SceneType next = SCENE_TYPE_CHOOSE;
+    for (auto _ : state) {
+        BaseScene::getInstance()->changeScene(next);
+        next = next == SCENE_TYPE_CHOOSE ? SCENE_TYPE_HOME : SCENE_TYPE_CHOOSE;
+        for (int i = 0; i < 66; ++i) {
+            director().markDirty();
+            const auto start = Clock::now();
+            director().advance(engine::Director::kFrameStep);
+            frames.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_frame_ms"] = frames[frames.size() / 2];
+    state.counters["worst_frame_ms"] = frames.back();
+    BaseScene::destroyInstance();
+    director().setRenderer(nullptr);
+    engine::AutoreleasePool::getInstance().clear();
+}
+BENCHMARK(BM_CoveredChangeFrames)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+}  // namespace
