@@ -61,6 +61,8 @@ bool BoxNewGame::init() {
 
     _text = WLabel::createWithTTF("", kFont, kFontSize, engine::Size(kTextWidth, 0),
                                   engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    // The panel is pale: the dialogs' brown text reads on it, white would not.
+    _text->setTextColor(engine::Color4B(211, 106, 10, 255));
     _text->setPosition(w * 0.5f, h * 0.5f - 200);
     _text->setOpacity(0);
     _background->addChild(_text);
