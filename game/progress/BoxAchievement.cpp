@@ -290,6 +290,8 @@ engine::Node* BoxAchievement::_buildRow(Achievement_Content index, const Achieve
     auto* description =
         WLabel::createWithTTF(state.description, kFont, 19, engine::Size(kTextWidth, 0),
                               engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+    // Dark on the light plate: the font's white would not show.
+    description->setTextColor(engine::Color4B(118, 78, 46, 255));
     description->setAnchorPoint(engine::Vec2(0, 0.5f));
     description->setPosition(kTextLeft, middle - 18);
     row->addChild(description);
