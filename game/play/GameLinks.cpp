@@ -86,6 +86,23 @@ void GameLinks::setPauseHooks(const PauseHooks& hooks) {
     box->setCloseCallback(hooks.resume);
 }
 
+void GameLinks::releasePauseHooks() {
+    if (!TopLayer::hasInstance()) {
+        return;
+    }
+    auto* top = TopLayer::getInstance();
+    if (auto* box = dynamic_cast<BoxPause*>(top->getDialog(TopLayer::Dialog::Pause))) {
+        box->setHelpCallback({});
+        box->setReplayCallback({});
+        box->setResumeCallback({});
+        box->setMenuCallback({});
+        box->setCloseCallback([] { showPause(false); });
+    }
+    if (auto* box = dynamic_cast<BoxHelp*>(top->getDialog(TopLayer::Dialog::Help))) {
+        box->setCloseCallback(hideHelp);
+    }
+}
+
 void GameLinks::showHelp(const std::function<void()>& closed) {
     auto* top = TopLayer::getInstance();
     top->setVisibleBoxHelp(true, false);

@@ -47,6 +47,8 @@ class GameLinks {
     };
     static void showPause(bool visible);
     static void setPauseHooks(const PauseHooks& hooks);
+    // The pause and help dialogs forget a game that is left: their controls only close them.
+    static void releasePauseHooks();
     // Shows the help dialog; its close control then runs `closed`.
     static void showHelp(const std::function<void()>& closed);
     static void hideHelp();

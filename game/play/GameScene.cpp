@@ -151,7 +151,8 @@ bool GameScene::init() {
     _buildTimePanel();
 
     _board = JewelGame::create();
-    _board->setPosition(kBoxSize.width / 2, kBoxSize.height / 2 - kBoardBelowMiddle);
+    const engine::Size box = _boardBox->getPreferredSize();
+    _board->setPosition(box.width / 2, box.height / 2 - kBoardBelowMiddle);
     _boardBox->addChild(_board);
     _setUpMode();
 
@@ -178,9 +179,15 @@ void GameScene::onEnter() {
     }
 }
 
+void GameScene::onExit() {
+    // The dialogs outlive this screen; their hooks must not call into it once it is gone.
+    GameLinks::releasePauseHooks();
+    WScene::onExit();
+}
+
 void GameScene::onKeyBack() {
     // The back key pauses a game in play, as the pause button does.
-    if (_btnPause->isTouchEnabled() && _btnPause->isVisible()) {
+    if (!_endGame && _btnPause->isTouchEnabled() && _btnPause->isVisible()) {
         _onPause();
     }
 }
@@ -250,7 +257,7 @@ void GameScene::_buildBoardBox() {
     if (_mode() == 4) {
         // The taller box of the butterfly hunt reaches down to where the buttons were.
         const float height = kSpecialBoxSize.height * _centreScale();
-        _boardBox->setPosition(size.width / 2, std::max(height / 2, top - height / 2 + 60));
+        _boardBox->setPosition(size.width / 2, std::max(height / 2, top - height / 2));
     } else {
         const float bottom = kBottomBarHeight * _bottomScale() + (_isTall() ? kTallLift : 0);
         _boardBox->setPosition(size.width / 2, (top + bottom) / 2);
@@ -338,6 +345,7 @@ void GameScene::_buildPanels() {
     caption->setPosition(box.width / 2, box.height * 0.7f);
     levelBox->addChild(caption, 1);
     _levelBoxLabel = textLabel(std::to_string(_level()), 34);
+    _levelBoxLabel->setTextColor(engine::Color4B(123, 49, 0, 255));
     _levelBoxLabel->setPosition(box.width / 2, box.height * 0.32f);
     levelBox->addChild(_levelBoxLabel, 1);
     levelBox->setVisible(false);

@@ -59,6 +59,7 @@ class GameScene : public WScene {
 
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     void onKeyBack() override;
 
     void setupCallback();
