@@ -14,10 +14,13 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/PageView.h"
 #include "game/board/GameDefine.h"
+#include "game/bridge/HostCall.h"
+#include "game/bridge/WHelperAndroid.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WDesign.h"
 #include "game/play/ChooseScene.h"
 #include "game/play/SelectTargetScene.h"
+#include "game/progress/AchievementController.h"
 #include "game/progress/DatabaseController.h"
 #include "game/progress/SavedKeys.h"
 #include "game/shell/core/BaseScene.h"
@@ -279,6 +282,36 @@ TEST_F(StartupTest, ATapStormOnPlayDuringTheChangeMakesOneChange) {
     EXPECT_EQ(root().getCurrentScreen(), choice);
     EXPECT_TRUE(inputOn());
     EXPECT_FALSE(root().isChanging());
+}
+
+}  // namespace
+
+namespace {
+
+// The host as the bridge sees it: online, keeping the achievement unlocks it is sent.
+struct UnlockRecorder : HostChannel {
+    std::string invoke(const HostCall& call) override {
+        if (call.method == "unlockAchievement") {
+            unlocks->push_back(call.describe());
+        }
+        return call.method == "isNetworked" ? "1" : "";
+    }
+    std::shared_ptr<std::vector<std::string>> unlocks;
+};
+
+TEST_F(StartupTest, ClaimedAchievementsAreSentAgainOnceAtAnOnlineStart) {
+    auto& store = prepareStore();
+    store.setStringForKey(SavedKeys::key(SavedKeys::kAchievement, 0), "500|1|1");
+    AchievementController::getInstance()->loadContent();
+    auto recorder = std::make_unique<UnlockRecorder>();
+    auto unlocks = std::make_shared<std::vector<std::string>>();
+    recorder->unlocks = unlocks;
+    WHelperAndroid::getInstance()->setChannel(std::move(recorder));
+    launch();
+    WHelperAndroid::getInstance()->setChannel(nullptr);
+    EXPECT_EQ(*unlocks,
+              std::vector<std::string>{"unlockAchievement(\"" +
+                                       AchievementController::platformIdentifier(0) + "\")"});
 }
 
 }  // namespace

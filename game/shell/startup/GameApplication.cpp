@@ -60,6 +60,10 @@ void GameApplication::prepareRootScene() {
     WHelper::getInstance()->syncAchievementHook = [achievements] {
         achievements->pushAchievement();
     };
+    // Claims made offline reach the game service on the next start with a network.
+    if (WHelper::getInstance()->isNetworked()) {
+        achievements->pushAchievement();
+    }
 }
 
 void GameApplication::registerScreensAndDialogs() {
