@@ -35,7 +35,8 @@ std::function<engine::Node*(std::function<void()> close)> BoxNewGame::dialogFact
 }
 
 BoxNewGame::~BoxNewGame() {
-    if (_picture != nullptr) {
+    // At the process's exit the root scene may let the box go after the controller is gone.
+    if (_picture != nullptr && DownloadImageController::hasInstance()) {
         DownloadImageController::getInstance()->earseImage(_picture);
     }
 }

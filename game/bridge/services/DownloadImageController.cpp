@@ -23,6 +23,8 @@ constexpr float kFadeSeconds = 0.2f;
 
 // Numbers the local files across the run.
 int downloadCounter = 0;
+// Plain and constant-initialised, so it can still be read after the controller is gone.
+constinit bool instanceAlive = false;
 
 std::string counterKey() {
     return SavedKeys::key(SavedKeys::kImageDownloadCounter);
@@ -38,6 +40,15 @@ std::string localFile(int number) {
 
 DownloadImageController::DownloadImageController() {
     _hints.maxBodyBytes = kMaxPictureBytes;
+    instanceAlive = true;
+}
+
+DownloadImageController::~DownloadImageController() {
+    instanceAlive = false;
+}
+
+bool DownloadImageController::hasInstance() {
+    return instanceAlive;
 }
 
 DownloadImageController* DownloadImageController::getInstance() {

@@ -33,6 +33,8 @@ class DownloadImageController {
     static constexpr const char* kFileFormat = "img_download_%d.png";
 
     static DownloadImageController* getInstance();
+    // False once the process's exit has destroyed it (nodes released later must not ask it).
+    static bool hasInstance();
     // Deletes the pictures (and partial files) the last run downloaded and resets the stored
     // count.
     static void removeLastRunPictures();
@@ -55,6 +57,7 @@ class DownloadImageController {
 
   private:
     DownloadImageController();
+    ~DownloadImageController();
     static WSprite* _showLoading(WSprite* sprite);
     void _deattack();
     // Main thread: the download `id` of `url` into `path` ended.
