@@ -7,6 +7,7 @@
 #include "game/board/JewelGame.h"
 #include "game/board/JewelItem.h"
 #include "game/board/JewelModeSetup.h"
+#include "game/level/MapFormat.h"
 #include "game/libs/WFile.h"
 
 namespace {
@@ -38,42 +39,16 @@ std::vector<std::string> tokensOf(const std::string& line) {
 
 std::vector<std::vector<std::string>> JewelLayout::readItems(const std::string& text) {
     std::vector<std::vector<std::string>> rows;
-    bool inItems = false;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
+    MapFormat::walk(text, [&rows](const MapFormat::Line& line) {
+        if (line.section != MapFormat::Section::Item) {
+            return;
         }
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        if (line.rfind("//", 0) == 0) {
-            // Any other section name ends the pieces; a plain comment does not.
-            const std::string section = sectionNamed(line);
-            if (!section.empty()) {
-                inItems = section == "MAP-ITEM";
-            }
-            continue;
-        }
-        std::vector<std::string> tokens = tokensOf(line);
-        if (inItems && !tokens.empty()) {
+        std::vector<std::string> tokens = tokensOf(line.text);
+        if (!tokens.empty()) {
             rows.push_back(std::move(tokens));
         }
-    }
+    });
     return rows;
-}
-
-std::string JewelLayout::sectionNamed(const std::string& commentLine) {
-    for (const char* section :
-         {"MAP-QUEST", "MAP-MODE", "MAP-DROP", "MAP-BREAK", "MAP-LOCK", "MAP-ITEM"}) {
-        if (commentLine.find(section) != std::string::npos) {
-            return section;
-        }
-    }
-    return "";
 }
 
 bool JewelLayout::isToken(const std::string& token) {

@@ -19,9 +19,6 @@ class JewelLayout {
     // The rows of tokens of the "MAP-ITEM" section, top row first.
     static std::vector<std::vector<std::string>> readItems(const std::string& text);
     static bool isToken(const std::string& token);
-    // The section a "//" line of a map switches to, in the reader's order of names; "" when
-    // the line is a plain comment.
-    static std::string sectionNamed(const std::string& commentLine);
     // Puts the pieces of `rows` on the board; cells the rows leave out keep what they have.
     // Unknown tokens are logged and leave their cell alone; false when there was one.
     static bool apply(JewelGame& board, const std::vector<std::vector<std::string>>& rows);

@@ -1,36 +1,16 @@
 #include "game/level/MapReader.h"
 
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "game/level/MapFormat.h"
 #include "game/libs/WFile.h"
 #include "game/libs/WSupport.h"
 
 namespace {
 
-enum class Section { None, Quest, Mode, Drop, Break, Lock, Item };
-
-struct SectionName {
-    const char* name;
-    Section section;
-};
-
-// Tested in this order, so a comment naming two sections enters the first listed here.
-constexpr std::array<SectionName, 6> kSections = {{{"MAP-QUEST", Section::Quest},
-                                                   {"MAP-MODE", Section::Mode},
-                                                   {"MAP-DROP", Section::Drop},
-                                                   {"MAP-BREAK", Section::Break},
-                                                   {"MAP-LOCK", Section::Lock},
-                                                   {"MAP-ITEM", Section::Item}}};
-
 constexpr int kFallbackSize = 8;
-
-bool isGridLike(Section section) {
-    return section == Section::Drop || section == Section::Break || section == Section::Lock ||
-           section == Section::Item;
-}
 
 // A key:value line is good only when it splits into exactly two pieces.
 bool splitPair(const std::string& line, std::string& left, std::string& right) {
@@ -72,67 +52,40 @@ MapConfig MapReader::readerMapFile(const std::string& path) const {
 
 MapConfig MapReader::readerMapText(const std::string& content) const {
     MapConfig config;
-    std::string text;
-    text.reserve(content.size());
-    for (char c : content) {
-        if (c != '\r') {
-            text += c;
-        }
-    }
-    Section section = Section::None;
-    int row = 0;
-    for (const std::string& line : WSupport::split(text, '\n')) {
-        if (line.empty()) {
-            continue;
-        }
-        if (line.rfind("//", 0) == 0) {
-            for (const SectionName& candidate : kSections) {
-                if (line.find(candidate.name) != std::string::npos) {
-                    section = candidate.section;
-                    row = isGridLike(section) ? 0 : row;
-                    break;
-                }
-            }
-            continue;
-        }
-        switch (section) {
-            case Section::Quest: {
+    MapFormat::walk(content, [&](const MapFormat::Line& line) {
+        switch (line.section) {
+            case MapFormat::Section::Quest: {
                 int code = 0;
                 int count = 0;
-                _readQuest(line, code, count);
+                _readQuest(line.text, code, count);
                 config._mapQuest[code] = count;
                 break;
             }
-            case Section::Mode: {
+            case MapFormat::Section::Mode: {
                 std::string key;
                 int value = 0;
-                _readStateMode(line, key, value);
+                _readStateMode(line.text, key, value);
                 config._mapSetting[key] = value;
                 break;
             }
-            case Section::Drop:
-            case Section::Lock:
-            case Section::Break: {
-                const int width = sizeSetting(config, "width");
-                const int height = sizeSetting(config, "height");
-                MapGrid& grid = section == Section::Drop    ? config._mapDrop
-                                : section == Section::Break ? config._mapBreak
-                                                            : config._mapLock;
-                if (section == Section::Break) {
-                    _readMapBackground(line, grid, width, height, row);
-                } else {
-                    _readMapDrop(line, grid, width, height, row);
-                }
-                if (row < std::numeric_limits<int>::max()) {
-                    ++row;
-                }
+            case MapFormat::Section::Drop:
+                _readMapDrop(line.text, config._mapDrop, sizeSetting(config, "width"),
+                             sizeSetting(config, "height"), line.row);
                 break;
-            }
-            case Section::None:
-            case Section::Item:
+            case MapFormat::Section::Break:
+                _readMapBackground(line.text, config._mapBreak, sizeSetting(config, "width"),
+                                   sizeSetting(config, "height"), line.row);
+                break;
+            case MapFormat::Section::Lock:
+                // The lock grid shares the hole grid's rule.
+                _readMapDrop(line.text, config._mapLock, sizeSetting(config, "width"),
+                             sizeSetting(config, "height"), line.row);
+                break;
+            case MapFormat::Section::None:
+            case MapFormat::Section::Item:
                 break;
         }
-    }
+    });
     return config;
 }
 

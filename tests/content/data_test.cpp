@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "game/level/MapFormat.h"
+#include "game/level/MapReader.h"
+#include "game/libs/WSupport.h"
+#include "game/libs/WXmlReader.h"
 #include "game/protection/AssetCipher.h"
 #include "game/protection/AssetKey.h"
 #include "game/protection/Md5_Extension.h"
@@ -78,70 +82,33 @@ std::string readAsGame(const ManifestEntry& entry) {
     return std::string(plain->begin(), plain->end());
 }
 
-// A map or configuration file as the game's reader sees it: settings, quests and grid rows.
-struct ParsedMap {
-    std::map<std::string, int> settings;
-    std::map<int, int> quests;
-    std::map<std::string, std::vector<std::vector<int>>> grids;  // section -> rows, top first
+// A map or configuration file as the game reads it, with the number of cells on each grid
+// line (top first), which the reader's wrapping would otherwise hide.
+struct ShippedMap {
+    MapConfig config;
+    std::map<MapFormat::Section, std::vector<std::size_t>> lineCells;
 };
 
-std::vector<std::string> splitKeepingEmpty(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (char c : text) {
-        if (c == separator) {
-            pieces.push_back(piece);
-            piece.clear();
-        } else {
-            piece += c;
+ShippedMap readMap(const std::string& text) {
+    ShippedMap map{MapReader::getInstance()->readerMapText(text), {}};
+    MapFormat::walk(text, [&map](const MapFormat::Line& line) {
+        if (line.row >= 0 && line.section != MapFormat::Section::Item) {
+            map.lineCells[line.section].push_back(WSupport::split(line.text, '|').size());
         }
-    }
-    if (!piece.empty()) {
-        pieces.push_back(piece);
-    }
-    return pieces;
+    });
+    // The reader keeps a line that is not key:value under key "" (or quest code 0).
+    EXPECT_EQ(map.config._mapSetting.count(""), 0u) << "a settings line is not key:value";
+    EXPECT_EQ(map.config._mapQuest.count(0), 0u) << "a quest line is not code:count";
+    return map;
 }
 
-ParsedMap parseMap(std::string text) {
-    std::erase(text, '\r');
-    ParsedMap map;
-    std::string section;
-    for (const auto& line : splitKeepingEmpty(text, '\n')) {
-        if (line.empty()) {
-            continue;
-        }
-        if (line.rfind("//", 0) == 0) {
-            for (const char* name :
-                 {"MAP-QUEST", "MAP-MODE", "MAP-DROP", "MAP-BREAK", "MAP-LOCK", "MAP-ITEM"}) {
-                if (line.find(name) != std::string::npos) {
-                    section = name;
-                    break;
-                }
-            }
-            continue;
-        }
-        const auto pair = splitKeepingEmpty(line, ':');
-        if (section == "MAP-MODE" || section == "MAP-QUEST") {
-            EXPECT_EQ(pair.size(), 2u) << "not a key:value line: " << line;
-            if (pair.size() != 2) {
-                continue;
-            }
-            if (section == "MAP-MODE") {
-                std::string key = pair[0];
-                std::erase(key, ' ');
-                map.settings[key] = std::atoi(pair[1].c_str());
-            } else {
-                map.quests[std::atoi(pair[0].c_str())] = std::atoi(pair[1].c_str());
-            }
-        } else if (!section.empty() && section != "MAP-ITEM") {
-            std::vector<int> row;
-            for (const auto& value : splitKeepingEmpty(line, '|')) {
-                row.push_back(std::atoi(value.c_str()));
-            }
-            map.grids[section].push_back(row);
-        }
+int cellOf(const MapGrid& grid, int x, int y) {
+    const auto column = grid.find(x);
+    if (column == grid.end()) {
+        return 0;
     }
-    return map;
+    const auto cell = column->second.find(y);
+    return cell == column->second.end() ? 0 : cell->second;
 }
 
 class DataContent : public ::testing::Test {
@@ -254,53 +221,14 @@ TEST_F(SoundContent, FallingSoundsRiseInPitch) {
     }
 }
 
-// The text table's own rules: skip to the first bar, then key|value| pairs; line breaks right
-// after a value's bar are skipped.
-std::map<std::string, std::string> parseTextTable(const std::string& text) {
-    std::map<std::string, std::string> table;
-    std::size_t i = text.find('|');
-    if (i == std::string::npos) {
-        return table;
-    }
-    std::string key, value;
-    bool readingKey = true;
-    for (++i; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '|') {
-            if (!readingKey) {
-                table[key] = value;
-                key.clear();
-                value.clear();
-                while (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n')) {
-                    ++i;
-                }
-            }
-            readingKey = !readingKey;
-        } else {
-            (readingKey ? key : value) += c;
-        }
-    }
-    if (!key.empty() || !value.empty()) {
-        table[key] = value;
-    }
-    return table;
-}
-
-TEST(TextTableFormat, ParsesPairsAndSkipsBreaksAfterValues) {
-    const auto table = parseTextTable("title\n|a|1|\r\nb|2|\nc|\nx|");
-    EXPECT_EQ(table.at("a"), "1");
-    EXPECT_EQ(table.at("b"), "2");
-    EXPECT_EQ(table.at("c"), "\nx");
-    EXPECT_EQ(table.size(), 3u);
-}
-
 int questLevels() {
-    return parseMap(readAsGame({"Resources_origin", "config/config_quest.txt", "data.txt", 0}))
-        .settings["max_level"];
+    return readMap(readAsGame({"Resources_origin", "config/config_quest.txt", "data.txt", 0}))
+        .config.getSetting("max_level");
 }
 
 TEST_F(DataContent, TextTableHoldsEveryAchievement) {
-    const auto table = parseTextTable(readAsGame({"Resources_en", "strings.data", "data.txt", 0}));
+    const auto table =
+        WXmlReader::parseTable(readAsGame({"Resources_en", "strings.data", "data.txt", 0}));
     const int levels = questLevels();
     std::map<std::string, int> lastTarget;
     for (int i = 0; i < 63; ++i) {
@@ -322,13 +250,16 @@ TEST_F(DataContent, TextTableHoldsEveryAchievement) {
             EXPECT_LE(target, levels) << key << " asks for a mission that does not exist";
         }
     }
-    EXPECT_EQ(table.size(), 63u * 4u);
+    const auto achievementKeys = std::count_if(table.begin(), table.end(), [](const auto& pair) {
+        return pair.first.rfind("achievement_", 0) == 0;
+    });
+    EXPECT_EQ(achievementKeys, 63 * 4);
 }
 
 // What one map holds, checked against what the board can do with it.
-void checkMap(const ParsedMap& map, const std::string& name, std::set<int>& questCodes,
+void checkMap(const ShippedMap& map, const std::string& name, std::set<int>& questCodes,
               std::set<int>& overlays, bool& holes, bool& drop) {
-    const std::map<std::string, int> s = map.settings;
+    const std::map<std::string, int>& s = map.config._mapSetting;
     for (const char* key : {"width", "height", "turn_play", "star_2", "star_3", "drop_enable"}) {
         ASSERT_EQ(s.count(key), 1u) << name << " lacks " << key;
     }
@@ -337,23 +268,25 @@ void checkMap(const ParsedMap& map, const std::string& name, std::set<int>& ques
     EXPECT_TRUE(0 < s.at("star_2") && s.at("star_2") < s.at("star_3") &&
                 s.at("star_3") < s.at("turn_play"))
         << name << ": stars out of order";
-    EXPECT_TRUE(!map.quests.empty() && map.quests.size() <= 4) << name;
+    EXPECT_TRUE(!map.config._mapQuest.empty() && map.config._mapQuest.size() <= 4) << name;
     int colours = 0;
     for (int c = 1; c <= 7; ++c) {
-        colours +=
-            s.count("item_" + std::to_string(c)) != 0 && s.at("item_" + std::to_string(c)) != 0;
+        colours += map.config.getSetting("item_" + std::to_string(c)) != 0;
     }
     EXPECT_GE(colours, 4) << name;
-    const auto& dropRows = map.grids.at("MAP-DROP");
-    const auto& breakRows = map.grids.at("MAP-BREAK");
-    ASSERT_EQ(dropRows.size(), static_cast<std::size_t>(h)) << name;
-    ASSERT_EQ(breakRows.size(), static_cast<std::size_t>(h)) << name;
+    for (const MapFormat::Section section : {MapFormat::Section::Drop, MapFormat::Section::Break}) {
+        const auto found = map.lineCells.find(section);
+        ASSERT_TRUE(found != map.lineCells.end()) << name << " lacks " << MapFormat::name(section);
+        ASSERT_EQ(found->second.size(), static_cast<std::size_t>(h)) << name;
+        for (std::size_t r = 0; r < found->second.size(); ++r) {
+            ASSERT_EQ(found->second[r], static_cast<std::size_t>(w)) << name << " row " << r;
+        }
+    }
     std::map<int, int> overlayCount;
-    for (std::size_t r = 0; r < dropRows.size(); ++r) {
-        ASSERT_EQ(dropRows[r].size(), static_cast<std::size_t>(w)) << name << " row " << r;
-        ASSERT_EQ(breakRows[r].size(), static_cast<std::size_t>(w)) << name << " row " << r;
-        for (std::size_t x = 0; x < dropRows[r].size(); ++x) {
-            const int hole = dropRows[r][x], overlay = breakRows[r][x];
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int hole = cellOf(map.config._mapDrop, x, y);
+            const int overlay = cellOf(map.config._mapBreak, x, y);
             EXPECT_TRUE(hole == 0 || hole == 1) << name;
             EXPECT_TRUE(overlay >= 0 && overlay <= 5) << name;
             EXPECT_FALSE(hole != 0 && overlay != 0) << name << ": an overlay on a hole";
@@ -366,14 +299,14 @@ void checkMap(const ParsedMap& map, const std::string& name, std::set<int>& ques
     }
     const std::map<int, int> breakable = {
         {31, overlayCount[1]}, {32, overlayCount[3] + overlayCount[4]}, {33, overlayCount[5]}};
-    for (const auto& [code, count] : map.quests) {
+    for (const auto& [code, count] : map.config._mapQuest) {
         EXPECT_GT(count, 0) << name;
         questCodes.insert(code);
         if (breakable.count(code) != 0) {
             EXPECT_LE(count, breakable.at(code)) << name << ": more to break than the map holds";
         }
     }
-    EXPECT_EQ(map.quests.count(21) != 0, s.at("drop_enable") != 0)
+    EXPECT_EQ(map.config._mapQuest.count(21) != 0, s.at("drop_enable") != 0)
         << name << ": scients come with drop_enable";
     drop = drop || s.at("drop_enable") != 0;
 }
@@ -387,7 +320,7 @@ TEST_F(DataContent, MapsHoldTheirKeysStayOnTheBoardAndCoverEveryFeature) {
     bool holes = false, drop = false;
     for (int level = 1; level <= levels; ++level) {
         const std::string name = "map/map" + std::to_string(level) + ".txt";
-        checkMap(parseMap(readAsGame({"Resources_origin", name, "data.txt", 0})), name, questCodes,
+        checkMap(readMap(readAsGame({"Resources_origin", name, "data.txt", 0})), name, questCodes,
                  overlays, holes, drop);
     }
     // Codes 22-24 are left out: no mission board ever holds a clock, butterfly or boomber.
@@ -399,7 +332,8 @@ TEST_F(DataContent, MapsHoldTheirKeysStayOnTheBoardAndCoverEveryFeature) {
 
 TEST_F(DataContent, ModeFilesHoldWhatEachModeReads) {
     auto read = [](const std::string& name) {
-        return parseMap(readAsGame({"Resources_origin", "config/" + name, "data.txt", 0})).settings;
+        return readMap(readAsGame({"Resources_origin", "config/" + name, "data.txt", 0}))
+            .config._mapSetting;
     };
     for (const char* name : {"config.txt", "config_classic.txt", "config_chronos.txt",
                              "config_quest.txt", "config_special.txt"}) {

@@ -254,6 +254,12 @@ Game play(const Script& script, bool laidOut) {
     refereeCallbacks(*board, referee, game.broken);
     JewelMoveDriver driver(*board, log);
 
+    // A maker's layout that leaves open cells empty starts unsettled by design; it says nothing
+    // about the rules.
+    if (laidOut && !BoardReferee(*board).checkSettled(false).empty()) {
+        game.built = false;
+        return game;
+    }
     const auto settled = [&](const std::string& after) {
         if (!driver.settle(kSettleLimit)) {
             game.broken = "the move did not settle in 60 s" + after;

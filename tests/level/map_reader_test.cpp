@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/level/MapFormat.h"
 #include "game/level/MapReader.h"
 #include "game/protection/AssetCipher.h"
 #include "game/protection/CipherFileUtils.h"
@@ -157,3 +159,31 @@ TEST(MapReader, ReadsFilesThroughTheCipherAndMissingOnesAreEmpty) {
 }
 
 }  // namespace
+
+namespace {
+struct WalkedLine {
+    MapFormat::Section section;
+    int row, number;
+    std::string text;
+    bool operator==(const WalkedLine&) const = default;
+};
+}  // namespace
+
+// The one line walk every reader of the format shares: rows count from each section's start,
+// line numbers count every line of the file, carriage returns vanish wherever they stand.
+TEST(MapFormat, WalksDataLinesWithTheirSectionRowAndLineNumber) {
+    std::vector<WalkedLine> lines;
+    MapFormat::walk(
+        "before\n// MAP-DROP\n1|0\r\n\n// just a note\n0|1\n// MAP-MODE and MAP-ITEM\n"
+        "wi\rdth:2\n// MAP-ITEM\n1 2\n// MAP-DROP again\n3|3\n",
+        [&lines](const MapFormat::Line& line) {
+            lines.push_back({line.section, line.row, line.number, line.text});
+        });
+    using S = MapFormat::Section;
+    EXPECT_EQ(lines, (std::vector<WalkedLine>{{S::None, -1, 1, "before"},
+                                              {S::Drop, 0, 3, "1|0"},
+                                              {S::Drop, 1, 6, "0|1"},
+                                              {S::Mode, -1, 8, "width:2"},
+                                              {S::Item, 0, 10, "1 2"},
+                                              {S::Drop, 0, 12, "3|3"}}));
+}

@@ -11,6 +11,7 @@
 #include "engine/base/Random.h"
 #include "game/board/JewelGame.h"
 #include "game/board/JewelLayout.h"
+#include "game/level/MapFormat.h"
 #include "game/level/MapReader.h"
 #include "game/libs/WFile.h"
 #include "game/libs/WSupport.h"
@@ -83,45 +84,30 @@ class LevelCheck {
     // The reader wraps long grid lines and sends extra ones off the board without a word; a
     // designer wants to hear about both.
     void checkGrids(const std::string& text, int width, int height) {
-        std::string section;
+        const char* section = nullptr;
         int rows = 0;
-        int lineNumber = 0;
         const auto finishSection = [&] {
-            if (!section.empty() && rows > height) {
-                report(section + " has " + std::to_string(rows) + " lines, the board is " +
-                       std::to_string(height) + " high");
+            if (section && rows > height) {
+                report(std::string(section) + " has " + std::to_string(rows) +
+                       " lines, the board is " + std::to_string(height) + " high");
             }
         };
-        for (std::string line : WSupport::split(text, '\n')) {
-            ++lineNumber;
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
+        MapFormat::walk(text, [&](const MapFormat::Line& line) {
+            if (line.section == MapFormat::Section::Item || line.row < 0) {
+                return;
             }
-            if (line.empty()) {
-                continue;
+            if (line.row == 0) {
+                finishSection();
+                section = MapFormat::name(line.section);
             }
-            if (line.rfind("//", 0) == 0) {
-                const std::string entered = JewelLayout::sectionNamed(line);
-                if (!entered.empty()) {
-                    finishSection();
-                    const bool grid =
-                        entered == "MAP-DROP" || entered == "MAP-BREAK" || entered == "MAP-LOCK";
-                    section = grid ? entered : "";
-                    rows = 0;
-                }
-                continue;
-            }
-            if (section.empty()) {
-                continue;
-            }
-            ++rows;
-            const std::size_t cells = WSupport::split(line, '|').size();
+            rows = line.row + 1;
+            const std::size_t cells = WSupport::split(line.text, '|').size();
             if (static_cast<int>(cells) > width) {
-                report("line " + std::to_string(lineNumber) + ": " + section + " row has " +
+                report("line " + std::to_string(line.number) + ": " + section + " row has " +
                        std::to_string(cells) + " cells, the board is " + std::to_string(width) +
                        " wide");
             }
-        }
+        });
         finishSection();
     }
 
