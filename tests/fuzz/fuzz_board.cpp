@@ -297,9 +297,15 @@ Game play(const Script& script, bool laidOut) {
         }
         const int before = endsAndMoves(log);
         game.played.push_back(drag);
+        const unsigned long long start = engine::Director::getInstance()->getTotalFrames();
         driver.drag(drag.x1, drag.y1, drag.x2, drag.y2);
-        if (step.fromSearch && driver.settle(kSettleLimit) && endsAndMoves(log) == before &&
-            game.broken.empty()) {
+        const bool done = driver.settle(kSettleLimit);
+        if (std::getenv("TESSARO_FUZZ_TRACE")) {
+            std::fprintf(stderr, "move %d,%d:%d,%d settled after %llu frames\n", drag.x1, drag.y1,
+                         drag.x2, drag.y2,
+                         engine::Director::getInstance()->getTotalFrames() - start);
+        }
+        if (step.fromSearch && done && endsAndMoves(log) == before && game.broken.empty()) {
             game.broken = "the search's move " + BoardReferee::cellName(drag.x1, drag.y1) + ":" +
                           BoardReferee::cellName(drag.x2, drag.y2) + " was refused";
             break;
