@@ -20,6 +20,34 @@ int levelCount() {
     return GameDefine::getInstance()->getLevelMax();
 }
 
+// Far deeper than any answer the server sends. The parser and the parsed tree both recurse once
+// a level, so a deeper answer is refused before it is parsed rather than running out of stack.
+constexpr int kDeepestAnswer = 64;
+
+bool nestsDeeperThan(const std::string& body, int limit) {
+    int depth = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (inText) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inText = false;
+            }
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 // The first object of the answer's array, or nothing: elements before it are skipped.
 const rapidjson::Value* firstObject(const rapidjson::Document& answer) {
     if (!answer.IsArray()) {
@@ -173,6 +201,10 @@ void DatabaseController::_startRequestNewGame() {
 }
 
 void DatabaseController::_endRequestNewGame(const std::string& body) {
+    if (nestsDeeperThan(body, kDeepestAnswer)) {
+        _listenserNewGame(false);
+        return;
+    }
     rapidjson::Document answer;
     answer.Parse(body.data(), body.size());
     bool ok = !answer.HasParseError();

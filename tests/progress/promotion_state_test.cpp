@@ -79,6 +79,20 @@ TEST_F(PromotionStateTest, AnAnswerThatIsNoArrayCountsOnlyWhenTheRecordWasAlread
     EXPECT_EQ(db().getNewGame().name, "Kept");
 }
 
+// The server's answer is outside input: however deep it nests, reading it must not crash. An
+// answer nested deeper than any the server sends counts as unreadable.
+TEST_F(PromotionStateTest, ADeeplyNestedAnswerIsRefusedWithoutCrashing) {
+    db()._endRequestNewGame(R"([{"newgame_name":"Kept"}])");
+    const std::size_t depth = 1024 * 1024;
+    db()._endRequestNewGame(std::string(depth, '[') + std::string(depth, ']'));
+    EXPECT_FALSE(db().isLoaded());
+    EXPECT_EQ(db().getNewGame().name, "Kept");
+    // Brackets inside texts are text, not nesting.
+    db()._endRequestNewGame(R"([{"newgame_name":")" + std::string(200, '[') + R"(\"x"}])");
+    EXPECT_TRUE(db().isLoaded());
+    EXPECT_EQ(db().getNewGame().name, std::string(200, '[') + "\"x");
+}
+
 TEST_F(PromotionStateTest, TwoAsksBeforeTheAnswerSendOneRequestAndAnswerTheLast) {
     std::vector<std::string> answered;
     db().preloadNewGame(
