@@ -89,7 +89,6 @@ bool Label::init() {
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                         const Size& dimensions, TextHAlignment hAlignment,
                         TextVAlignment vAlignment) {
-    init();
     _text = text;
     _fontFile = fontFile;
     _fontSize = fontSize;
@@ -102,7 +101,6 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
 
 bool Label::initWithBMFont(const std::string& fntFile, const std::string& text,
                            TextHAlignment hAlignment, float maxLineWidth) {
-    init();
     _text = text;
     _hAlignment = hAlignment;
     _dimensions = Size(maxLineWidth, 0);

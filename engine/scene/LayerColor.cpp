@@ -22,6 +22,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 }
 
 bool LayerColor::init() {
+    Node::init();
     Size win = Director::getInstance()->getWinSize();
     return initWithColor(Color4B(0, 0, 0, 0), win.width, win.height);
 }
@@ -32,7 +33,6 @@ bool LayerColor::initWithColor(const Color4B& color) {
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
-    Node::init();
     setIgnoreAnchorPointForPosition(true);
     setColor(Color3B(color.r, color.g, color.b));
     setOpacity(color.a);

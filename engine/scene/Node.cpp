@@ -42,6 +42,8 @@ Node::~Node() {
 }
 
 bool Node::init() {
+    assert(!_initialised && "init() ran twice on one node: create() already ran it");
+    _initialised = true;
     return true;
 }
 
@@ -443,6 +445,7 @@ void Node::cleanup() {
 }
 
 void Node::resetNodeFields() {
+    _initialised = false;
     _tag = kInvalidTag;
     _name.clear();
     _position = Vec2();

@@ -38,7 +38,10 @@ class Node : public Ref {
     Node();
     ~Node() override;
 
-    // Sets up a freshly made node; subclasses extend it. resetContent() runs it again.
+    // Sets up a freshly made node; subclasses extend it and call their base's init() first.
+    // create() runs it once (makeAutoreleased does) and resetContent() once more after clearing
+    // the node; running it twice on one node in between builds everything twice, so debug
+    // builds stop there. An initWith...() sets a node up further and never runs init() again.
     virtual bool init();
 
     // --- tree ---
@@ -228,6 +231,7 @@ class Node : public Ref {
     bool _cascadeOpacity = false, _cascadeColor = false;
 
     bool _running = false;
+    bool _initialised = false;
     bool _paused = false;
     bool _updateScheduled = false;
     unsigned _eventOrder = 0;

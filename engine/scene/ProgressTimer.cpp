@@ -41,7 +41,6 @@ bool ProgressTimer::init() {
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
-    init();
     setSprite(sprite);
     return sprite != nullptr;
 }

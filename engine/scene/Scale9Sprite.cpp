@@ -57,7 +57,6 @@ bool Scale9Sprite::initWithFile(const std::string& filename) {
 }
 
 bool Scale9Sprite::initWithSpriteFrame(SpriteFrame* frame) {
-    init();
     if (!frame) {
         return false;
     }

@@ -9,6 +9,7 @@ Scene* Scene::create() {
 }
 
 bool Scene::init() {
+    Node::init();
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(Director::getInstance()->getWinSize());

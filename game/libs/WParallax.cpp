@@ -19,6 +19,7 @@ WParallax* WParallax::create() {
 }
 
 bool WParallax::init() {
+    Node::init();
     scheduleUpdate();
     return true;
 }

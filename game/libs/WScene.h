@@ -39,7 +39,7 @@ class WScene : public engine::Node, public WPoolObject {
 
     WScene();
     static WScene* create();
-    bool init() override { return true; }
+    bool init() override { return Node::init(); }
     void onEnter() override;
     void onExit() override;
 

@@ -104,6 +104,15 @@ TEST_F(Nodes, ResetContentRestoresTheConstructedStateButKeepsUserData) {
     EXPECT_EQ(node->getUserData(), &marker);
 }
 
+// create() runs init(); running it once more builds a node's parts twice (a second board, a
+// second score plate), which debug builds refuse. resetContent() clears the node and may.
+TEST_F(Nodes, ASecondInitOfOneNodeStopsADebugBuild) {
+    Node* node = Node::create();
+    node->resetContent();
+    node->resetContent();
+    EXPECT_DEBUG_DEATH(node->init(), "init\\(\\) ran twice on one node");
+}
+
 // A node that overrides its stage hooks and still wants exactly the plain behaviour.
 class HookedNode : public Node {
   public:
