@@ -145,16 +145,20 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(float dt) {
     _updating = true;
-    // Only what existed when the frame began is stepped; newcomers wait for the next frame.
+    // Only what existed when the frame began is stepped; newcomers wait for the next frame,
+    // whether their target is walked before or after the callback that started them. The purge
+    // waits for the walk's end, so these indices hold throughout.
     const std::size_t elementCount = _elements.size();
+    for (const auto& element : _elements) {
+        element->dueThisFrame = element->actions.size();
+    }
     for (std::size_t e = 0; e < elementCount; ++e) {
         Element* element = _elements[e].get();
         if (element->paused) {
             continue;
         }
         RefPtr<Node> keepTarget = element->target;
-        const std::size_t actionCount = element->actions.size();
-        for (std::size_t a = 0; a < actionCount && !element->paused; ++a) {
+        for (std::size_t a = 0; a < element->dueThisFrame && !element->paused; ++a) {
             RefPtr<Action> action = element->actions[a];
             if (!action) {
                 continue;

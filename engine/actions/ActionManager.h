@@ -46,6 +46,9 @@ class ActionManager {
     struct Element {
         RefPtr<Node> target;  // kept alive while it has actions, as its parent would
         std::vector<RefPtr<Action>> actions;
+        // How many of its actions the frame being walked steps: those it had when the frame
+        // began, so one added by any callback waits for the next frame.
+        std::size_t dueThisFrame = 0;
         bool paused = false;
     };
 

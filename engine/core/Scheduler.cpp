@@ -37,6 +37,7 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
         existing->useDelay = delay > 0;
         existing->elapsed = 0;
         existing->timesExecuted = 0;
+        existing->startsNextFrame = _updating;
         return;
     }
     auto timer = std::make_shared<Timer>();
@@ -47,6 +48,7 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
     timer->repeat = repeat;
     timer->delay = delay;
     timer->useDelay = delay > 0;
+    timer->startsNextFrame = _updating;
     _timers.push_back(std::move(timer));
 }
 
@@ -127,7 +129,9 @@ void Scheduler::runFunctionsToBePerformed() {
 void Scheduler::update(float dt) {
     dt *= _timeScale;
 
-    // Entries added by a callback during this walk start on the next frame.
+    // Entries and timers added by a callback during this walk (an action's included, since the
+    // actions are one of the updates) start on the next frame.
+    _updating = true;
     auto updates = _updates;
     for (auto& entry : updates) {
         if (!entry->removed && !isTargetPaused(entry->target)) {
@@ -136,9 +140,13 @@ void Scheduler::update(float dt) {
     }
     auto timers = _timers;
     for (auto& timer : timers) {
-        if (!timer->removed && !isTargetPaused(timer->target)) {
+        if (!timer->removed && !timer->startsNextFrame && !isTargetPaused(timer->target)) {
             tickTimer(*timer, dt);
         }
+    }
+    _updating = false;
+    for (auto& timer : _timers) {
+        timer->startsNextFrame = false;
     }
     purgeRemoved();
 }

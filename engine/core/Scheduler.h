@@ -68,6 +68,9 @@ class Scheduler {
         unsigned timesExecuted = 0;
         bool useDelay = false;
         bool removed = false;
+        // Scheduled (or given new timing) while the frame was being walked: it starts counting
+        // on the next frame.
+        bool startsNextFrame = false;
     };
     struct UpdateEntry {
         Callback callback;
@@ -87,6 +90,7 @@ class Scheduler {
     std::vector<std::shared_ptr<UpdateEntry>> _updates;
     std::unordered_set<const void*> _paused;
     unsigned long long _nextOrder = 0;
+    bool _updating = false;
     float _timeScale = 1.0f;
 
     std::mutex _performMutex;

@@ -111,6 +111,58 @@ TEST_F(Actions, DelayThenCallFiresOnFrameTwelve) {
     EXPECT_EQ(firedOn, 12u);
 }
 
+// A delayed step started during a frame (from another node's callback) counts its frames from
+// the next one, wherever its node stands in the walk and whether it is an action or a timer:
+// 0.2 s later is always 12 frames later.
+TEST_F(Actions, StepsStartedDuringAFrameCountFromTheNextFrame) {
+    enum class Target { WalkedLater, WalkedEarlier, IdleThenRejoined };
+    struct Case {
+        const char* name;
+        Target target;
+        bool timer;
+    } cases[] = {
+        {"action on a busy node walked later", Target::WalkedLater, false},
+        {"action on a busy node walked earlier", Target::WalkedEarlier, false},
+        {"action on a node that went idle and rejoined", Target::IdleThenRejoined, false},
+        {"timer from an action callback", Target::WalkedLater, true},
+        {"timer on a node walked earlier", Target::WalkedEarlier, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* starter = addNode();
+        Node* target = addNode();
+        // The walk follows the order in which nodes first ran an action.
+        const auto keepBusy = [](Node* node) {
+            node->runAction(engine::RepeatForever::create(engine::DelayTime::create(1)));
+        };
+        if (c.target == Target::IdleThenRejoined) {
+            target->runAction(engine::DelayTime::create(0.05f));
+        } else if (c.target == Target::WalkedEarlier) {
+            keepBusy(target);
+        }
+        unsigned long long startedOn = 0, firedOn = 0;
+        const auto fire = [&] { firedOn = director().getTotalFrames(); };
+        starter->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.1f), engine::CallFunc::create([&, target, c] {
+                 startedOn = director().getTotalFrames();
+                 if (c.timer) {
+                     target->scheduleOnce([&](float) { fire(); }, 0.2f, "late");
+                 } else {
+                     target->runAction(engine::Sequence::create(
+                         {engine::DelayTime::create(0.2f), engine::CallFunc::create(fire)}));
+                 }
+             })}));
+        if (c.target == Target::WalkedLater) {
+            keepBusy(target);
+        }
+        advance(1);
+        ASSERT_GT(startedOn, 0u);
+        EXPECT_EQ(firedOn - startedOn, 12u);
+        starter->removeFromParent();
+        target->removeFromParent();
+    }
+}
+
 TEST_F(Actions, InstantsInARowAllRunInOneFrame) {
     Node* node = addNode();
     std::vector<int> order;
