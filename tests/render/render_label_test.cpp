@@ -1,8 +1,13 @@
 // Labels: TrueType sizes, wrapping, outline and shadow; bitmap fonts by their advances.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "tests/support/OffscreenTest.h"
 
 namespace {
@@ -111,6 +116,53 @@ TEST_F(LabelTest, BitmapFontDrawsItsLettersFromThePage) {
     EXPECT_EQ(pixel(104, 108), Color4B(255, 0, 0, 255));
     EXPECT_EQ(pixel(114, 108), Color4B(0, 0, 255, 255));
     EXPECT_EQ(pixel(104, 117), Color4B(0, 0, 0, 255));
+}
+
+// The game's own score font: digits of different widths ("1" narrow, "4" wide) stand apart, each
+// outline clear of the next, however the font sets their advances and bearings.
+TEST_F(LabelTest, TheScoreFontKeepsEveryDigitClearOfTheNext) {
+    const char* assets = std::getenv("TESSARO_ASSETS");
+    ASSERT_NE(assets, nullptr);
+    const Color4B ground(90, 160, 90, 255);
+    auto* backdrop = engine::LayerColor::create(ground);
+    scene()->addChild(backdrop);
+    for (const char* font : {"number/font_1.fnt", "number/font_2.fnt", "number/font_4.fnt"}) {
+        SCOPED_TRACE(font);
+        auto* label =
+            Label::createWithBMFont(std::string(assets) + "/Resources_origin/" + font, "1734021");
+        ASSERT_GT(label->getContentSize().width, 0);
+        label->setAnchorPoint(engine::Vec2(0, 0));
+        label->setPosition(10, 400);
+        scene()->addChild(label);
+        draw();
+        // Columns with any ink from top to bottom of the label, as runs: one run per digit.
+        const engine::Vec2 corner = director().convertToUI(engine::Vec2(10, 400));
+        const int left = static_cast<int>(corner.x), bottom = static_cast<int>(corner.y);
+        const int width = static_cast<int>(label->getContentSize().width) + 20;
+        const int height = static_cast<int>(label->getContentSize().height);
+        std::vector<std::pair<int, int>> runs;
+        bool inked = false;
+        for (int x = left - 10; x < left + width; ++x) {
+            bool any = false;
+            for (int y = bottom - height; y < bottom && !any; ++y) {
+                any = outputPixel(x, y) != ground;
+            }
+            if (any && !inked) {
+                runs.emplace_back(x, x);
+            }
+            if (any) {
+                runs.back().second = x;
+            }
+            inked = any;
+        }
+        ASSERT_EQ(runs.size(), 7u) << "digits run into each other";
+        for (std::size_t i = 1; i < runs.size(); ++i) {
+            const int gap = runs[i].first - runs[i - 1].second - 1;
+            EXPECT_GE(gap, 1) << "before digit " << i;
+            EXPECT_LE(gap, 9) << "before digit " << i;
+        }
+        label->removeFromParent();
+    }
 }
 
 TEST_F(LabelTest, MissingFontGivesAnEmptyLabelAndOneLogLine) {

@@ -27,7 +27,11 @@ def _cells(f, entry):
         x1 = math.ceil(xmax * scale + ow + 2)
         top = math.floor(base - ymax * scale - ow - 2)
         bottom = math.ceil(base - ymin * scale + ow + 2 + shadow)
-        advance = round(f.advance(ch) * scale + ow * entry.get("spacing", 1.0))
+        # The outline paints ow beyond the ink on both sides: a pen that moves on by the font's
+        # own advance plus both outlines (and one pixel, for the softened edges) keeps every
+        # pair of digits as far apart as the font sets them, so outlines never run into each
+        # other and the gaps stay even.
+        advance = round(f.advance(ch) * scale + 2 * ow * entry.get("spacing", 1.0) + 1)
         cells.append({"ch": ch, "x0": x0, "top": top, "w": x1 - x0, "h": bottom - top,
                       "advance": advance})
     line_height = math.ceil(base + f.descent * scale + ow + 2 + shadow)
