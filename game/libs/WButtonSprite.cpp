@@ -9,7 +9,6 @@ WButtonSprite* WButtonSprite::create(const std::string& normalName,
     auto* button =
         static_cast<WButtonSprite*>(WPoolManager::getInstance()->getObject(WPoolManager::kButton));
     button->_setInArrayPool(false);
-    button->engine::Sprite::init();
     button->setFrame(normalName, pressedName, button->_framesFromCache);
     button->registerTouch();
     return button;

@@ -148,28 +148,26 @@ engine::Node* WPoolManager::getObject(const std::string& kind) {
 }
 
 bool WPoolManager::addObject(engine::Node* node, const std::string& kind) {
-    if (!node) {
+    // A node waits in one list only, and a refused give-back changes nothing: no new tag, no
+    // inner sprite handed out while the bar that holds it waits.
+    if (!node || _waiting.contains(node)) {
+        return false;
+    }
+    if (!kind.empty() && markerFor(kind) && !_fitsKind(node, kind)) {
+        // Its reset would treat it as a class it is not.
+        engine::log("WPoolManager: a node that is not a %s cannot be pooled as one", kind.c_str());
         return false;
     }
     if (!kind.empty()) {
-        if (markerFor(kind) && !_fitsKind(node, kind)) {
-            // Its reset would treat it as a class it is not.
-            engine::log("WPoolManager: a node that is not a %s cannot be pooled as one",
-                        kind.c_str());
-            return false;
-        }
         _tag(node, kind);
     }
     const char* resolved = _kindName(node);
     if (!resolved) {
         return false;
     }
+    _waiting.insert(node);
     if (resolved == kProgressTimer) {
         addObject(static_cast<WProgressTimer*>(node)->getSprite());
-    }
-    // A node waits in the list of its own kind only: its tag never changes.
-    if (!_waiting.insert(node).second) {
-        return false;
     }
     _keepAlive(node);
     _lists[resolved].emplace_back(node);

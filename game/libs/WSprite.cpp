@@ -33,7 +33,6 @@ std::string nameWithoutSearchPath(std::string path) {
 WSprite* WSprite::create(const std::string& imageName) {
     auto* sprite =
         static_cast<WSprite*>(WPoolManager::getInstance()->getObject(WPoolManager::kSprite));
-    sprite->engine::Sprite::init();
     sprite->_inArrayPool = false;
     sprite->setFrame(imageName, true);
     return sprite;

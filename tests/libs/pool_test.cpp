@@ -29,6 +29,31 @@ TEST_F(PoolTest, AnObjectGivenBackTwiceIsListedOnce) {
     EXPECT_EQ(pool().getWaitingCount(WPoolManager::kSprite), 1u);
 }
 
+// A refused give-back changes nothing: no retagging, no inner sprite handed out while the bar
+// that holds it waits, and every node waits in one list only.
+TEST_F(PoolTest, ARefusedGiveBackLeavesEverythingAsItWas) {
+    drain(WPoolManager::kSprite);
+    drain(WPoolManager::kButton);
+    drain(WPoolManager::kProgressTimer);
+
+    WProgressTimer* bar = WProgressTimer::create(picture("pool_twice.png", 40, 8));
+    ASSERT_TRUE(pool().addObject(bar));
+    engine::Sprite* held = bar->getSprite();
+    EXPECT_FALSE(pool().addObject(bar));
+    EXPECT_EQ(bar->getSprite(), held);
+    EXPECT_EQ(pool().getWaitingCount(WPoolManager::kSprite), 0u);
+    EXPECT_EQ(pool().getWaitingCount(WPoolManager::kProgressTimer), 1u);
+    EXPECT_NE(pool().getObject(WPoolManager::kSprite), held);
+
+    // A waiting button given back again as a sprite (which it also is) stays a button.
+    auto* button = static_cast<WButtonSprite*>(pool().getObject(WPoolManager::kButton));
+    ASSERT_TRUE(pool().addObject(button));
+    EXPECT_FALSE(pool().addObject(button, WPoolManager::kSprite));
+    EXPECT_EQ(WPoolManager::kindOf(button), WPoolManager::kButton);
+    EXPECT_EQ(pool().getWaitingCount(WPoolManager::kSprite), 0u);
+    EXPECT_EQ(pool().getObject(WPoolManager::kButton), button);
+}
+
 TEST_F(PoolTest, TheEarliestGivenBackIsTakenFirst) {
     drain(WPoolManager::kSprite);
     engine::Node* first = pool().getObject(WPoolManager::kSprite);
