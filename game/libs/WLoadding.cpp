@@ -1,5 +1,7 @@
 #include "game/libs/WLoadding.h"
 
+#include <algorithm>
+
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -25,7 +27,7 @@ WLoadding::~WLoadding() {
 }
 
 void WLoadding::push_back(const std::string& picture, const std::string& sheet) {
-    _tasks.emplace_back([picture, sheet] {
+    push_back([picture, sheet] {
         if (sheet.empty()) {
             WSupport::checkTextureCache(picture, true);
         } else {
@@ -35,8 +37,14 @@ void WLoadding::push_back(const std::string& picture, const std::string& sheet) 
 }
 
 void WLoadding::push_back(std::function<void()> task) {
-    if (task) {
-        _tasks.push_back(std::move(task));
+    if (!task) {
+        return;
+    }
+    _tasks.push_back(std::move(task));
+    // Work queued while loading (often by a task of its own) counts towards the total, so the
+    // bar never passes 100 and "done" still comes.
+    if (_running) {
+        ++_total;
     }
 }
 
@@ -57,7 +65,8 @@ void WLoadding::start() {
 void WLoadding::_update() {
     if (!_pending) {
         float target = 100.0f * static_cast<float>(_done) / static_cast<float>(_total);
-        _progress += (target - _progress) / 5.0f;
+        // A grown total lowers the target; the bar waits for it rather than running back.
+        _progress += std::max(0.0f, target - _progress) / 5.0f;
         _report(kProgress, _progress);
         if (_done == _total && _progress > 99.0f) {
             _report(kDone, 100);

@@ -129,6 +129,33 @@ TEST_F(LoaddingTest, RunsOneTaskAFrameAndReachesAHundred) {
     EXPECT_GT(last, 99.0f);
 }
 
+// A task that queues more work (a table that names the pictures to load) grows the total: the
+// bar never passes 100 and "done" still comes, once, after everything ran.
+TEST_F(LoaddingTest, WorkQueuedByATaskCountsTowardsTheTotal) {
+    int ran = 0;
+    loader->push_back([this, &ran] {
+        ++ran;
+        for (int i = 0; i < 3; ++i) {
+            loader->push_back([&ran] { ++ran; });
+        }
+    });
+    loader->push_back([&ran] { ++ran; });
+    loader->start();
+    runUntilDone();
+    EXPECT_FALSE(loader->isRunning());
+    EXPECT_EQ(ran, 5);
+    EXPECT_EQ(loader->getDone(), loader->getTotal());
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), std::make_pair(WLoadding::kDone, 100.0f));
+    float last = -1;
+    for (std::size_t i = 0; i + 1 < reports.size(); ++i) {
+        EXPECT_EQ(reports[i].first, WLoadding::kProgress);
+        EXPECT_LE(reports[i].second, 100.0f);
+        EXPECT_GE(reports[i].second, last) << "the bar never runs back";
+        last = reports[i].second;
+    }
+}
+
 TEST_F(LoaddingTest, AnEmptyQueueIsDoneAtOnce) {
     loader->start();
     ASSERT_EQ(reports.size(), 1u);
