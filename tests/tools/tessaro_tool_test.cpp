@@ -22,6 +22,13 @@ ToolRun tool(const TempDir& dir, const std::string& arguments) {
     return {run.exitCode, run.output};
 }
 
+// The same, with what the program says on stderr after what it prints.
+ToolRun toolSaying(const TempDir& dir, const std::string& arguments) {
+    const auto run = tessaro::testing::runCommand("cd '" + dir.path() + "' && '" TESSARO_TOOL "' " +
+                                                  arguments + " 2>&1");
+    return {run.exitCode, run.output};
+}
+
 const char* const kMap =
     "//MAP-MODE\nwidth:2\nheight:2\nturn play:9\n//MAP-QUEST\n3:5\n//MAP-DROP\n1|0|\n0|1|\n";
 
@@ -60,6 +67,44 @@ TEST(TessaroTool, MapDumpPrintsWhatTheGameReads) {
     tool(dir, "pack map/map1.txt");
     std::remove((dir.path() + "map/map1.txt").c_str());
     EXPECT_EQ(tool(dir, "map-dump map/map1.txt").out, expected);
+}
+
+TEST(TessaroTool, MapDumpFailsOnAPackThatDoesNotDecipherAndEscapesStrayBytes) {
+    TempDir dir;
+    dir.put("broken.txt.pack", "not enciphered");
+    const ToolRun broken = toolSaying(dir, "map-dump broken.txt.pack");
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_EQ(broken.out, "map-dump: broken.txt.pack does not decipher under this key\n");
+
+    // A key in Latin-1 (a stray 0xe9) beside one in UTF-8: the output stays valid JSON.
+    dir.put("keys.txt", "//MAP-MODE\nwidth:2\ncaf\xe9:1\nna\xc3\xafve:2\n");
+    EXPECT_EQ(tool(dir, "map-dump keys.txt").out,
+              "{\"drop\":[],\"break\":[],\"lock\":[],\"settings\":{\"caf\\u00e9\":1,"
+              "\"na\xc3\xafve\":2,\"width\":2},\"quests\":{}}\n");
+}
+
+// Inputs far beyond what the game ships are refused with one line, before anything reads them
+// whole: endless ones (a device) and maps over a mebibyte.
+TEST(TessaroTool, RefusesInputsOverTheirLimit) {
+    TempDir dir;
+    dir.put("big.txt", std::string("//MAP-MODE\nwidth:8\n") + std::string(1100000, ' '));
+    const std::string tooBig = " holds 1100019 bytes, more than the 1 MiB a map may hold\n";
+    const struct {
+        std::string arguments;
+        std::string says;
+    } cases[] = {
+        {"pack /dev/zero", "pack: /dev/zero holds more than the 64 MiB an asset may hold\n"},
+        {"unpack /dev/zero --out zero.txt",
+         "unpack: /dev/zero holds more than the 64 MiB an asset may hold\n"},
+        {"map-dump big.txt", "map-dump: big.txt" + tooBig},
+        {"level big.txt", "level: " + dir.path() + "big.txt" + tooBig},
+        {"sim big.txt", "sim: " + dir.path() + "big.txt" + tooBig},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = toolSaying(dir, c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments;
+        EXPECT_EQ(run.out, c.says) << c.arguments;
+    }
 }
 
 TEST(TessaroTool, ExitCodesTellBadUseFromFindings) {

@@ -39,6 +39,10 @@ class LevelCheck {
     int findings() const { return _findings; }
 
     void run(const std::string& path) {
+        if (!ToolFiles::mapFits(path, "level")) {
+            ++_findings;
+            return;
+        }
         const std::string text = WFile::getContentFile(path);
         if (text.empty()) {
             report("cannot read the map");

@@ -47,7 +47,21 @@ int runMapDump(const Arguments& arguments) {
         std::fprintf(stderr, "map-dump: no file %s\n", file.c_str());
         return kFinding;
     }
-    const MapConfig map = MapReader::getInstance()->readerMapFile(file);
+    if (!ToolFiles::mapFits(file, "map-dump")) {
+        return kFinding;
+    }
+    // The game's file access answers nothing for a file that does not decipher, as for an
+    // empty one; the game reads either as missing, so neither is a record.
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(file);
+    if (text.empty()) {
+        const bool packed =
+            engine::FileUtils::getInstance()->fullPathForFilename(file).ends_with(".pack");
+        std::fprintf(stderr, "map-dump: %s %s\n", file.c_str(),
+                     packed ? "does not decipher under this key"
+                            : "is empty (the game reads it as missing)");
+        return kFinding;
+    }
+    const MapConfig map = MapReader::getInstance()->readerMapText(text);
     const std::string json =
         "{\"drop\":" + gridJson(map._mapDrop) + ",\"break\":" + gridJson(map._mapBreak) +
         ",\"lock\":" + gridJson(map._mapLock) +

@@ -21,9 +21,8 @@ int runPack(const Arguments& arguments) {
     }
     const std::string& file = args.positionals().front();
     ToolFiles files;
-    const std::optional<engine::Data> plain = ToolFiles::readPlain(file);
+    const std::optional<engine::Data> plain = ToolFiles::readPlain(file, "pack");
     if (!plain) {
-        std::fprintf(stderr, "pack: cannot read %s\n", file.c_str());
         return kFinding;
     }
     // The game treats an empty asset as missing, and no cipher text holds zero bytes.

@@ -83,6 +83,10 @@ int runPlaytest(const Arguments& arguments) {
     int result = kSuccess;
     for (const std::string& map : args.positionals()) {
         const std::string path = std::filesystem::absolute(map).string();
+        if (!ToolFiles::mapFits(path, "playtest")) {
+            result = kFinding;
+            continue;
+        }
         MapSummary summary;
         for (long i = 0; i < games; ++i) {
             HeadlessEngine headless;

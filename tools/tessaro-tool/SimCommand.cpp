@@ -155,6 +155,9 @@ int simulate(const SimOptions& options) {
     engine::setRandomSeed(options.seed);
 
     const std::string layout = std::filesystem::absolute(options.layout).string();
+    if (!ToolFiles::mapFits(layout, "sim")) {
+        return kFinding;
+    }
     JewelGame* board = JewelLayout::buildBoard(layout, options.mode);
     if (!board) {
         std::fprintf(stderr, "sim: cannot read %s\n", options.layout.c_str());

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "game/protection/AssetKey.h"
@@ -32,12 +31,40 @@ ToolFiles::~ToolFiles() {
     }
 }
 
-std::optional<engine::Data> ToolFiles::readPlain(const std::string& path) {
+std::optional<engine::Data> ToolFiles::readPlain(const std::string& path, const char* command) {
+    std::error_code ignored;
     std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path)) {
+    if (!in || std::filesystem::is_directory(path, ignored)) {
+        std::fprintf(stderr, "%s: cannot read %s\n", command, path.c_str());
         return std::nullopt;
     }
-    return engine::Data(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    engine::Data bytes;
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        if (bytes.size() + static_cast<std::size_t>(in.gcount()) > kMostAssetBytes) {
+            std::fprintf(stderr, "%s: %s holds more than the %zu MiB an asset may hold\n", command,
+                         path.c_str(), kMostAssetBytes >> 20);
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    }
+    if (in.bad()) {
+        std::fprintf(stderr, "%s: cannot read %s\n", command, path.c_str());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool ToolFiles::mapFits(const std::string& name, const char* command) {
+    const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(name);
+    std::error_code error;
+    const std::uintmax_t size = full.empty() ? 0 : std::filesystem::file_size(full, error);
+    if (full.empty() || error || size <= kMostMapBytes) {
+        return true;
+    }
+    std::fprintf(stderr, "%s: %s holds %ju bytes, more than the %zu MiB a map may hold\n", command,
+                 name.c_str(), size, kMostMapBytes >> 20);
+    return false;
 }
 
 bool ToolFiles::writePlain(const std::string& path, const engine::Data& bytes) {

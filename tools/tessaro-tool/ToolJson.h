@@ -7,6 +7,8 @@
 
 namespace tool {
 
+// A JSON string of `text`; bytes that are not UTF-8 are escaped as the code point of the same
+// number.
 std::string jsonText(const std::string& text);
 
 }  // namespace tool

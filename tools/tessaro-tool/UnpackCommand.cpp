@@ -22,9 +22,8 @@ int runUnpack(const Arguments& arguments) {
         return kBadUse;
     }
     ToolFiles files;
-    const std::optional<engine::Data> packed = ToolFiles::readPlain(file);
+    const std::optional<engine::Data> packed = ToolFiles::readPlain(file, "unpack");
     if (!packed) {
-        std::fprintf(stderr, "unpack: cannot read %s\n", file.c_str());
         return kFinding;
     }
     const std::optional<engine::Data> plain = AssetCipher::decipher(
