@@ -32,9 +32,7 @@ void playSound(const std::string& file) {
 }  // namespace
 
 BoxResult* BoxResult::create() {
-    auto* box = engine::makeAutoreleased<BoxResult>();
-    box->init();
-    return box;
+    return engine::makeAutoreleased<BoxResult>();
 }
 
 engine::Label* BoxResult::getLabel(int index) const {
