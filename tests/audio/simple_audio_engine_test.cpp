@@ -5,8 +5,10 @@
 
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/platform/audio/AudioDevice.h"
 #include "engine/platform/audio/ChunkCache.h"
+#include "engine/platform/audio/SoundChannels.h"
 #include "tests/audio/SoundFiles.h"
 
 namespace {
@@ -104,6 +106,30 @@ TEST_F(SimpleAudioEngineTest, EffectsStopPauseAndResumeByIdOrAllTogether) {
     audio.stopAllEffects();
     EXPECT_EQ(Mix_Playing(-1), 0);
     EXPECT_NE(third, first);
+}
+
+// Fast play asks for more effects than there are channels: the oldest effect that plays once
+// makes room for the new one (looping ones are kept), and the log says so once a second at most.
+TEST_F(SimpleAudioEngineTest, WhenEveryChannelIsBusyTheOldestEffectMakesRoom) {
+    const std::string tone = writeTone(dir, "long.wav", 3.0);
+    engine::LogCapture log;
+    const int looping = audio.playEffect(tone, true);
+    std::vector<int> once;
+    for (int i = 1; i < engine::AudioDevice::kMixingChannels; ++i) {
+        once.push_back(audio.playEffect(tone));
+    }
+    ASSERT_EQ(Mix_Playing(-1), engine::AudioDevice::kMixingChannels);
+    auto& channels = engine::SoundChannels::getInstance();
+    for (int i = 0; i < 20; ++i) {
+        const int id = audio.playEffect(tone);
+        EXPECT_GE(id, 0);
+        EXPECT_TRUE(channels.isActive(id));
+        EXPECT_FALSE(channels.isActive(once[static_cast<std::size_t>(i)])) << i;
+    }
+    EXPECT_TRUE(channels.isActive(looping));
+    EXPECT_TRUE(channels.isActive(once[20]));
+    EXPECT_EQ(log.count("channels are busy"), 1);
+    audio.stopAllEffects();
 }
 
 TEST_F(SimpleAudioEngineTest, UnloadingAnEffectStopsItAndTheNextPlayReadsItAgain) {

@@ -47,6 +47,9 @@ int SoundChannels::play(Mix_Chunk* chunk, bool loop, float volume, float pan,
     }();
     (void)hooked;
 
+    if (!hasFreeChannel() && !makeRoom()) {
+        return -1;
+    }
     int channel = -1;
     int id = -1;
     {
@@ -54,8 +57,6 @@ int SoundChannels::play(Mix_Chunk* chunk, bool loop, float volume, float pan,
         const auto free = std::find_if(_channels.begin(), _channels.end(),
                                        [](const Channel& c) { return c.id < 0; });
         if (free == _channels.end()) {
-            log("Audio: all %d channels are busy; a sound is dropped",
-                AudioDevice::kMixingChannels);
             return -1;
         }
         channel = static_cast<int>(free - _channels.begin());
@@ -69,6 +70,53 @@ int SoundChannels::play(Mix_Chunk* chunk, bool loop, float volume, float pan,
     Mix_Volume(channel, toMixerVolume(volume));
     applyPan(channel, pan);
     return startOn(channel, loop) ? id : -1;
+}
+
+bool SoundChannels::hasFreeChannel() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return std::any_of(_channels.begin(), _channels.end(),
+                       [](const Channel& c) { return c.id < 0; });
+}
+
+bool SoundChannels::makeRoom() {
+    int oldest = -1;
+    FinishHandler handler;
+    int channel = -1;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        // Ids only grow, so the smallest one that plays once is the oldest effect; a looping
+        // sound (an alarm, a hum) is not an effect that is nearly over.
+        for (std::size_t i = 0; i < _channels.size(); ++i) {
+            const Channel& c = _channels[i];
+            if (c.id >= 0 && !c.loop && (oldest < 0 || c.id < oldest)) {
+                oldest = c.id;
+                channel = static_cast<int>(i);
+            }
+        }
+        if (channel >= 0) {
+            handler = std::move(_channels[static_cast<std::size_t>(channel)].onFinish);
+            _channels[static_cast<std::size_t>(channel)] = Channel{};
+        }
+    }
+    // Fast play asks for sounds faster than they end: one line a second is enough to tell.
+    const Uint64 now = SDL_GetTicks64();
+    if (_lastBusyLog == 0 || now - _lastBusyLog >= 1000) {
+        _lastBusyLog = now;
+        log(channel >= 0 ? "Audio: all %d channels are busy; the oldest effect makes room"
+                         : "Audio: all %d channels are busy with looping sounds; a sound is "
+                           "dropped",
+            AudioDevice::kMixingChannels);
+    }
+    if (channel < 0) {
+        return false;
+    }
+    // Freed first, so the halt reaches channelFinished() with no one to tell; the sound's own
+    // listener still hears that it ended.
+    Mix_HaltChannel(channel);
+    if (handler) {
+        handler(oldest, SoundEnd::Finished);
+    }
+    return true;
 }
 
 bool SoundChannels::startOn(int channel, bool loop) {

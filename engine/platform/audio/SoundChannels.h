@@ -32,7 +32,9 @@ class SoundChannels {
     SoundChannels(const SoundChannels&) = delete;
     SoundChannels& operator=(const SoundChannels&) = delete;
 
-    // Volume 0..1, pan -1 (left) .. 1 (right). -1 when there is no device or no free channel.
+    // Volume 0..1, pan -1 (left) .. 1 (right). When every channel is busy the oldest sound
+    // that plays once is stopped to make room (its finish handler hears it ended); -1 when
+    // there is no device or every channel holds a looping sound.
     int play(Mix_Chunk* chunk, bool loop, float volume, float pan, FinishHandler onFinish);
     // Plays a sound that ended with WantsRestart again, looping, under the same id. False when
     // it cannot (no device any more); the sound has then simply finished.
@@ -67,6 +69,9 @@ class SoundChannels {
 
     SoundChannels();
     int findChannel(int id) const;  // caller holds _mutex
+    bool hasFreeChannel() const;
+    // Stops the oldest sound that plays once; false when every channel loops.
+    bool makeRoom();
     bool startOn(int channel, bool loop);
     void expireAtEndOfPass(int channel);
     static void SDLCALL channelFinished(int channel);
@@ -76,6 +81,7 @@ class SoundChannels {
     mutable std::mutex _mutex;
     std::vector<Channel> _channels;
     int _nextId = 1;
+    Uint64 _lastBusyLog = 0;  // main thread only
 };
 
 }  // namespace engine
