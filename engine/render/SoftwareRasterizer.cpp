@@ -69,8 +69,9 @@ inline int ceilToInt(float f) {
 
 // Where row centre `cy` meets edge `e`: `rest` is the edge function at column 0's left border
 // and `bound` the column whose centre lies on the edge (meaningless for a level edge). A column
-// far outside the row tells as much as any.
-inline void crossing(const Edge& e, float cy, float& rest, float& bound) {
+// far outside the row tells as much as any. The plain route of crossings() below: SSE2 builds
+// take their own and leave this one unused.
+[[maybe_unused]] inline void crossing(const Edge& e, float cy, float& rest, float& bound) {
     rest = e.b * cy + e.c;
     bound = std::clamp(-rest / e.a - 0.5f, -kFarColumn, kFarColumn);
 }
