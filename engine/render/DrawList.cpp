@@ -143,7 +143,9 @@ void DrawList::add(const Texture2D* texture, BlendMode blend, const PixelRect& c
     for (const RasterVertex& v : corners) {
         float position[4] = {v.x, v.y, v.u, v.v};
         print.addBytes(position, sizeof position);
-        print.add(static_cast<std::uint64_t>(v.color.r) | v.color.g << 8 | v.color.b << 16 |
+        print.add(static_cast<std::uint64_t>(v.color.r) |
+                  static_cast<std::uint64_t>(v.color.g) << 8 |
+                  static_cast<std::uint64_t>(v.color.b) << 16 |
                   static_cast<std::uint64_t>(v.color.a) << 24);
     }
     batch.fingerprint = print.value();
