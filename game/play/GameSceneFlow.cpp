@@ -6,6 +6,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "game/board/GameDefine.h"
@@ -294,9 +295,13 @@ void GameScene::_createBoxResult(bool win) {
     _boxResult->setScale(_centreScale());
     _background->addChild(_boxResult, 100);
     _result = win ? "won" : "lost";
-    GameLinks::addAchievement(ACHIEVEMENT_TYPE_SPECIAL_ITEM, _stats.get(GameTallies::kSpecial));
-    // Everything is written to the store here, long before the dialog's buttons take touches.
-    _fillResult(win);
+    {
+        // Everything is written to the store here, long before the dialog's buttons take
+        // touches, and as one durable write: all of the game's results are kept, or none.
+        engine::UserDefault::Batch together(*engine::UserDefault::getInstance());
+        GameLinks::addAchievement(ACHIEVEMENT_TYPE_SPECIAL_ITEM, _stats.get(GameTallies::kSpecial));
+        _fillResult(win);
+    }
     _installResultHooks();
 }
 
