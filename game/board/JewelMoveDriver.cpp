@@ -39,3 +39,13 @@ bool JewelMoveDriver::settle(float limit) {
     }
     return _board.getCanTouch() || ended();
 }
+
+bool JewelMoveDriver::endGame(float limit) {
+    _board.sendAction(ACTION_END_SPECIAL);
+    auto* director = engine::Director::getInstance();
+    // The clearance runs with input on: only the end report says it is done.
+    for (float waited = 0; waited < limit && !ended(); waited += engine::Director::kFrameStep) {
+        director->advance(engine::Director::kFrameStep);
+    }
+    return ended();
+}

@@ -24,6 +24,10 @@ class JewelMoveDriver {
     bool settle(float limit);
     // Whether the board has reported an end of the game.
     bool ended() const;
+    // Sends the command a mission sends when its last move is used (the specials left fire,
+    // then the board gives its verdict) and runs frames until the board reports the end; false
+    // when `limit` seconds passed first.
+    bool endGame(float limit);
 
   private:
     JewelGame& _board;

@@ -47,6 +47,18 @@ TEST(SimCommand, PlaysTheMovesAndPrintsEveryCallbackThenTheBoard) {
               "{\"board\":[\"1 2 3\",\"2 3 6\",\"6 6 5\"]}\n");
 }
 
+// A mission's end: the row special left on the board fires, then the verdict comes.
+TEST(SimCommand, EndsTheGameAsAMissionDoesWhenAsked) {
+    TempDir dir;
+    const std::string layout = dir.put(
+        "layout.txt", "// MAP-MODE\nwidth:3\nheight:3\n// MAP-ITEM\n1 2 3\n4 5r 6\n7 1 2\n");
+    const ToolRun run = tool("sim " + layout + " --end --refill 3,4,3");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("\"slot\":\"callbackSubQuest\",\"args\":[11,"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("callbackEndGameCheckQuest"), std::string::npos) << run.out;
+}
+
 TEST(SimCommand, RefusesBadUseWithOneLine) {
     TempDir dir;
     const std::string layout = dir.put("layout.txt", kLayout);

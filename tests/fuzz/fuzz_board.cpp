@@ -11,6 +11,8 @@
 //   seed 17           the seed of both random streams (1 when absent)
 //   move 1,2:1,3      a drag between neighbouring cells (others are skipped, as sim refuses them)
 //   play 4            a drag of the 4th move the board's own search lists (counted round)
+//   end               once the moves are played, the game ends as a mission's does when its
+//                     last move is used: the specials left fire and the board gives its verdict
 // A broken rule aborts with the layout and the sim command that replays the game.
 #include <algorithm>
 #include <cstdint>
@@ -53,6 +55,7 @@ struct Step {
 struct Script {
     int mode = 1;
     int seed = 1;
+    bool end = false;
     std::vector<Step> steps;
 };
 
@@ -80,6 +83,8 @@ Script readScript(const std::string& text) {
         } else if (line.rfind("move ", 0) == 0 &&
                    readInts(line, "move %d,%d:%d,%d", &a, &b, &c, &d)) {
             script.steps.push_back(Step{false, 0, a, b, c, d});
+        } else if (line == "end") {
+            script.end = true;
         } else if (line.rfind("play ", 0) == 0 && readInts(line, "play %d", &a)) {
             script.steps.push_back(Step{true, std::max(0, a)});
         }
@@ -311,8 +316,9 @@ Game play(const Script& script, bool laidOut) {
             break;
         }
     }
-    if (game.broken.empty()) {
-        settled(" after the last move");
+    if (game.broken.empty() && settled(" after the last move") && script.end &&
+        !driver.endGame(kSettleLimit)) {
+        game.broken = "the end of the game did not finish in 60 s";
     }
     for (const auto& entry : log.entries()) {
         game.calls.push_back(JewelCallbackLog::toJson(entry, 0));
@@ -334,6 +340,7 @@ Game play(const Script& script, bool laidOut) {
         command += " --move " + BoardReferee::cellName(step.x1, step.y1) + ":" +
                    BoardReferee::cellName(step.x2, step.y2);
     }
+    command += script.end ? " --end" : "";
     std::fprintf(stderr, "== replay: %s\n", command.c_str());
     std::abort();
 }

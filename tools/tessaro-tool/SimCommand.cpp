@@ -1,7 +1,9 @@
-// sim LAYOUT [--mode 1..4] [--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N]: builds the
-// game's own board headless from a layout file, plays the moves through its touch handling
-// with the real rules and timing, and prints every callback the board makes as a JSON line,
-// then the board as it stands once the last move has settled.
+// sim LAYOUT [--mode 1..4] [--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N] [--end]:
+// builds the game's own board headless from a layout file, plays the moves through its touch
+// handling with the real rules and timing, and prints every callback the board makes as a JSON
+// line, then the board as it stands once the last move has settled. With --end the game then
+// ends as a mission does when its last move is used: the specials left fire and the board
+// gives its verdict.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +35,7 @@ struct SimOptions {
     std::vector<Move> moves;
     std::vector<int> refills;
     std::uint64_t seed = 1;
+    bool end = false;
 };
 
 // Longest a move may take to settle before the simulation gives up on it.
@@ -133,6 +136,8 @@ std::optional<SimOptions> parse(const Arguments& arguments) {
                 return std::nullopt;
             }
             options.seed = static_cast<std::uint64_t>(*seed);
+        } else if (word == "--end") {
+            options.end = true;
         } else if (word.rfind("--", 0) == 0 || !options.layout.empty()) {
             std::fprintf(stderr, "sim: unexpected '%s'\n", word.c_str());
             return std::nullopt;
@@ -143,7 +148,7 @@ std::optional<SimOptions> parse(const Arguments& arguments) {
     if (options.layout.empty()) {
         std::fprintf(stderr,
                      "usage: tessaro-tool sim LAYOUT [--mode 1..4] "
-                     "[--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N]\n");
+                     "[--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N] [--end]\n");
         return std::nullopt;
     }
     return options;
@@ -207,6 +212,10 @@ int simulate(const SimOptions& options) {
     }
     if (!driver.settle(kSettleLimit)) {
         std::fprintf(stderr, "sim: the last move did not settle in %.0f s\n",
+                     static_cast<double>(kSettleLimit));
+        result = kFinding;
+    } else if (options.end && !driver.ended() && !driver.endGame(kSettleLimit)) {
+        std::fprintf(stderr, "sim: the end of the game did not finish in %.0f s\n",
                      static_cast<double>(kSettleLimit));
         result = kFinding;
     }
