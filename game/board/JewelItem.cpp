@@ -45,6 +45,8 @@ const PieceLook& lookOf(int type) {
 }
 
 constexpr float kHalfCell = jewel::kCellSize / 2;
+// Where the clock badge sits in the body (whose origin is the cell's bottom centre).
+const engine::Vec2 kClockBadge(26, 70);
 
 // A thin halo of petals in the butterfly's own colour (the flame texture carries it), drawn
 // normally rather than added up, so it never washes the butterfly out to white.
@@ -355,7 +357,8 @@ void JewelItem::_showClock() {
         return;
     }
     _clockFace = JewelArt::sprite("ingame/clock_round.png");
-    _clockFace->setPosition(0, kHalfCell);
+    // A badge in the piece's top corner: the piece under it keeps its colour in view.
+    _clockFace->setPosition(kClockBadge);
     _clockFace->setScale(3);
     _clockFace->setOpacity(0);
     _clockFace->runAction(

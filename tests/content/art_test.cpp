@@ -370,3 +370,43 @@ TEST_F(ArtContent, ParticleFileNamesItsTextureAndSaneValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Of a cell's 92 x 92 units, the share a picture covers with pixels more opaque than not.
+double cellCoverage(const fs::path& path) {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load(path.string().c_str()),
+                                                                    &SDL_FreeSurface);
+    if (!loaded) {
+        return -1;
+    }
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+    long opaque = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            opaque += row[x * 4 + 3] >= 128 ? 1 : 0;
+        }
+    }
+    return static_cast<double>(opaque) / (92.0 * 92.0);
+}
+
+}  // namespace
+
+TEST_F(ArtContent, OverlaysLeaveThePieceTheyHoldInView) {
+    // Under a cover, a lock or a clock the piece still decides its matches, so the player must
+    // see its colour and shape: each overlay covers well under half of the cell.
+    struct Case {
+        const char* picture;
+        double most;
+    };
+    for (const Case c :
+         {Case{"ingame/img_items_bg_1.png", 0.35}, Case{"ingame/img_items_lock.png", 0.35},
+          Case{"ingame/clock_round.png", 0.15}}) {
+        const double covered = cellCoverage(builtPath(c.picture));
+        ASSERT_GE(covered, 0) << c.picture << ": " << IMG_GetError();
+        EXPECT_LE(covered, c.most) << c.picture;
+        EXPECT_GE(covered, 0.05) << c.picture << " has all but vanished";
+    }
+}

@@ -3,6 +3,7 @@
 // fails the build here instead of in a player's hands.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,3 +44,55 @@ TEST(Levels, EveryMissionMapPassesTheLevelChecker) {
 }
 
 }  // namespace
+
+namespace {
+
+struct MapPlay {
+    double winRate = 0;
+    double movesLeft = 0;
+};
+
+double numberAfter(const std::string& line, const std::string& key) {
+    const std::size_t at = line.find("\"" + key + "\":");
+    return at == std::string::npos ? -1 : std::atof(line.c_str() + at + key.size() + 3);
+}
+
+}  // namespace
+
+TEST(Levels, TheBotsCurveRisesFromEasyToHardInBlocksOfTen) {
+    // The bot plays every mission a few times with fixed seeds (so the figures are the same on
+    // every run); the table in docs/ has the full measurement.
+    ASSERT_FALSE(content_test::assetRoot().empty());
+    std::string command = "cd '" + (content_test::assetRoot() / "Resources_origin").string() +
+                          "' && TESSARO_ASSETS='" + content_test::assetRoot().string() + "' '" +
+                          TESSARO_TOOL "' playtest";
+    for (int level = 1; level <= 60; ++level) {
+        command += " map/map" + std::to_string(level) + ".txt";
+    }
+    const auto run = tessaro::testing::runCommand(command + " --games 5 --seed 1 2>/dev/null");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<MapPlay> plays;
+    std::size_t start = 0;
+    for (std::size_t end; (end = run.output.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        const std::string line = run.output.substr(start, end - start);
+        plays.push_back({numberAfter(line, "win_rate"), numberAfter(line, "moves_left")});
+    }
+    ASSERT_EQ(plays.size(), 60u) << run.output;
+    std::vector<double> blocks;
+    for (std::size_t first = 0; first < plays.size(); first += 10) {
+        double wins = 0;
+        for (std::size_t i = first; i < first + 10; ++i) {
+            wins += plays[i].winRate;
+        }
+        blocks.push_back(wins / 10);
+    }
+    EXPECT_GE(blocks.front(), 0.8) << "the first missions are for everyone";
+    EXPECT_LE(blocks.back(), 0.55) << "the last missions are a challenge";
+    EXPECT_GE(blocks.back(), 0.15) << "but not out of reach";
+    for (std::size_t b = 1; b < blocks.size(); ++b) {
+        EXPECT_LE(blocks[b], blocks[b - 1] + 0.1)
+            << "block " << b + 1 << " is easier than the last";
+        EXPECT_GE(blocks[b], blocks[b - 1] - 0.25) << "block " << b + 1 << " is a cliff";
+    }
+}

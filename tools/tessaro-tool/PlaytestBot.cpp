@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
@@ -80,11 +82,31 @@ int overlayQuest(const JewelGame& board, int x, int y) {
 }
 
 // How much a move is worth to a player who reads the quests: every piece it clears, more for
-// the ones the quests ask for, more again for a line long enough to make a special.
+// the ones the quests ask for (a colour, an overlay, a special to fire), more again for a line
+// long enough to make a special, and for lines under a scient, which bring it down.
 int worth(const JewelGame& board, const MissionTally& tally, const JewelList& line) {
     int value = static_cast<int>(line.size()) * 10;
     if (line.size() >= 4) {
-        value += 15;
+        value += line.size() >= 5 ? 40 : 20;
+    }
+    // A line bent into an L or a T makes a cross special.
+    const auto [left, right] = std::minmax_element(
+        line.begin(), line.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    const auto [low, high] = std::minmax_element(
+        line.begin(), line.end(), [](const auto& a, const auto& b) { return a.y < b.y; });
+    if (!line.empty() && right->x - left->x >= 2 && high->y - low->y >= 2) {
+        value += tally.wants(static_cast<int>(QUEST_SPECIAL_BASE) + static_cast<int>(DESTROY_CROSS))
+                     ? 80
+                     : 20;
+    }
+    std::vector<int> scientColumns;
+    for (int x = 0; x < board.getWidth(); ++x) {
+        for (int y = 0; y < board.getHeight(); ++y) {
+            const JewelItem* item = board.getItem(x, y);
+            if (item && item->isScient()) {
+                scientColumns.push_back(x * 100 + y);
+            }
+        }
     }
     for (const Jewel_Main_Struct& cell : line) {
         if (tally.wants(cell.type)) {
@@ -93,10 +115,43 @@ int worth(const JewelGame& board, const MissionTally& tally, const JewelList& li
         if (const int overlay = overlayQuest(board, cell.x, cell.y); tally.wants(overlay)) {
             value += 12;
         }
+        if (const JewelItem* item = board.getItem(cell.x, cell.y)) {
+            const int destroy = item->getDestroyType();
+            if (destroy != DESTROY_NONE || item->getInformation().type == JEWEL_SPECIAL) {
+                value += tally.wants(QUEST_SPECIAL_BASE + std::max(destroy, 0)) ? 60 : 25;
+            }
+        }
+        for (int scient : scientColumns) {
+            if (tally.wants(QUEST_SCIENT) && cell.x == scient / 100 && cell.y < scient % 100) {
+                value += 45;
+            }
+        }
         // Lines low on the board bring more down with them.
         value += std::max(0, 3 - cell.y);
     }
     return value;
+}
+
+// A colour special standing next to a piece the player may swap it with.
+std::optional<JewelSwap> colourSpecialSwap(JewelGame& board) {
+    static const int kSides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (int x = 0; x < board.getWidth(); ++x) {
+        for (int y = 0; y < board.getHeight(); ++y) {
+            const JewelItem* item = board.getItem(x, y);
+            if (!item || item->getInformation().type != JEWEL_SPECIAL ||
+                !board._isCanTouch(item->getInformation())) {
+                continue;
+            }
+            for (const auto& side : kSides) {
+                const JewelItem* other = board.getItem(x + side[0], y + side[1]);
+                if (other && board._isCanTouch(other->getInformation()) &&
+                    jewel::isColour(other->getInformation().type)) {
+                    return JewelSwap{item->getInformation(), other->getInformation()};
+                }
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -145,19 +200,27 @@ PlaytestGame PlaytestBot::play(const std::string& mapPath) {
         if (swaps.empty() || swaps.size() != lines.size()) {
             break;  // nothing to play: the board shuffles only after a move
         }
-        std::size_t best = 0;
+        JewelSwap chosen = swaps.front();
         int bestWorth = -1;
         for (std::size_t i = 0; i < swaps.size(); ++i) {
             const int value = worth(*board, tally, lines[i]) +
                               static_cast<int>(_choice() % 4);  // ties go either way
             if (value > bestWorth) {
                 bestWorth = value;
-                best = i;
+                chosen = swaps[i];
             }
         }
-        touch(engine::EventTouch::Code::Began, *board, swaps[best].from);
-        touch(engine::EventTouch::Code::Moved, *board, swaps[best].to);
-        touch(engine::EventTouch::Code::Ended, *board, swaps[best].to);
+        // A colour special fires when swapped with any neighbour; the search looks for lines.
+        if (const auto special = colourSpecialSwap(*board)) {
+            if (tally.wants(static_cast<int>(QUEST_SPECIAL_BASE) +
+                            static_cast<int>(DESTROY_COLOR)) ||
+                bestWorth < 60) {
+                chosen = *special;
+            }
+        }
+        touch(engine::EventTouch::Code::Began, *board, chosen.from);
+        touch(engine::EventTouch::Code::Moved, *board, chosen.to);
+        touch(engine::EventTouch::Code::Ended, *board, chosen.to);
         engine::Director::getInstance()->advance(engine::Director::kFrameStep);
     }
     auto* director = engine::Director::getInstance();

@@ -35,37 +35,28 @@ def tile(spec, frame):
 
 
 def cover(spec, frame):
-    """A rope net over the piece: the piece shows through, the net says 'hit me first'."""
+    """A light rope net over the piece: three thin cords each way and a knot in each corner, so
+    the piece under it, which decides its matches, reads at a glance."""
     s, ctx = cv.surface(CELL, CELL)
-    rope = cv.rgb("#d89a4a")
-    cv.rounded_rect(ctx, 3, 3, CELL - 6, CELL - 6, 10)
-    ctx.set_source_rgba(0.35, 0.22, 0.1, 0.18)
-    ctx.fill()
+    rope = cv.rgb("#e0a050")
     ctx.save()
-    cv.rounded_rect(ctx, 3, 3, CELL - 6, CELL - 6, 10)
+    cv.rounded_rect(ctx, 6, 6, CELL - 12, CELL - 12, 10)
     ctx.clip()
-    for width, colour in ((8, OUTLINE), (4.5, rope), (1.5, lighter(rope, 0.5))):
+    for width, colour in ((3.5, OUTLINE), (2, rope)):
         ctx.set_line_width(width)
         ctx.set_source_rgb(*colour)
-        for k in range(-3, 4):
-            ctx.move_to(k * 26 - 10, -10)
-            ctx.line_to(k * 26 + CELL + 10, CELL + 10)
-            ctx.move_to(k * 26 + CELL + 10, -10)
-            ctx.line_to(k * 26 - 10, CELL + 10)
+        for k in (-1, 0, 1):
+            ctx.move_to(k * 46 - 10, -10)
+            ctx.line_to(k * 46 + CELL + 10, CELL + 10)
+            ctx.move_to(k * 46 + CELL + 10, -10)
+            ctx.line_to(k * 46 - 10, CELL + 10)
         ctx.stroke()
     ctx.restore()
-    cv.rounded_rect(ctx, 3, 3, CELL - 6, CELL - 6, 10)
-    ctx.set_source_rgb(*OUTLINE)
-    ctx.set_line_width(6)
-    ctx.stroke_preserve()
-    ctx.set_source_rgb(*rope)
-    ctx.set_line_width(3)
-    ctx.stroke()
-    for x, y in ((8, 8), (CELL - 8, 8), (8, CELL - 8), (CELL - 8, CELL - 8)):
+    for x, y in ((9, 9), (CELL - 9, 9), (9, CELL - 9), (CELL - 9, CELL - 9)):
         ctx.arc(x, y, 5, 0, 2 * math.pi)
         ctx.set_source_rgb(*OUTLINE)
         ctx.fill()
-        ctx.arc(x, y, 3, 0, 2 * math.pi)
+        ctx.arc(x, y, 3.2, 0, 2 * math.pi)
         ctx.set_source_rgb(*GOLD)
         ctx.fill()
     return s
@@ -163,13 +154,13 @@ def ice_block(spec, frame):
     return s
 
 
-def _link(ctx, x, y, angle, length=22, width=12):
+def _link(ctx, x, y, angle, length=22, width=12, line=7):
     ctx.save()
     ctx.translate(x, y)
     ctx.rotate(angle)
     cv.rounded_rect(ctx, -length / 2, -width / 2, length, width, width / 2)
     ctx.set_source_rgb(*OUTLINE)
-    ctx.set_line_width(7)
+    ctx.set_line_width(line)
     ctx.stroke_preserve()
     ctx.set_source_rgb(*STEEL)
     ctx.set_line_width(4)
@@ -205,12 +196,16 @@ def _padlock(ctx, cx, cy, scale=1.0):
 
 
 def lock(spec, frame):
+    """A chain frame round the cell and a padlock in its corner: the piece inside stays in view."""
     s, ctx = cv.surface(CELL, CELL)
-    for i in range(5):
-        t = (i + 0.5) / 5
-        _link(ctx, 6 + t * 80, 6 + t * 80, math.pi / 4 + (i % 2) * math.pi / 2)
-        _link(ctx, 86 - t * 80, 6 + t * 80, -math.pi / 4 + (i % 2) * math.pi / 2)
-    _padlock(ctx, CELL / 2, CELL / 2 - 4)
+    inset, links = 6, 3
+    for i in range(links):
+        t = (i + 0.5) / links
+        along = inset + t * (CELL - 2 * inset)
+        for x, y, a in ((along, inset, 0), (along, CELL - inset, 0),
+                        (inset, along, math.pi / 2), (CELL - inset, along, math.pi / 2)):
+            _link(ctx, x, y, a, length=16, width=8, line=5)
+    _padlock(ctx, CELL - 19, CELL - 20, scale=0.55)
     return s
 
 

@@ -327,6 +327,50 @@ def controller(ctx, cx, cy, r):
         ctx.fill()
 
 
+def stopwatch(ctx, cx, cy, r):
+    """The time mode: a stopwatch with its crown and one hand."""
+    cv.rounded_rect(ctx, cx - r * 0.12, cy - r * 0.72, r * 0.24, r * 0.2, r * 0.05)
+    _finish(ctx, cv.rgb("#c9d3e6"), 4)
+    ctx.new_sub_path()
+    ctx.arc(cx, cy + r * 0.06, r * 0.55, 0, 2 * math.pi)
+    _finish(ctx, WHITE)
+    ctx.move_to(cx, cy + r * 0.06)
+    ctx.line_to(cx + r * 0.26, cy - r * 0.22)
+    _stroke_icon(ctx, 4, cv.rgb("#e7473d"))
+
+
+def board(ctx, cx, cy, r):
+    """The classic mode: a little board of four pots' colours."""
+    colours = ("#2f8cff", "#ff4655", "#58d23c", "#ffc83a")
+    side = r * 0.5
+    for i, colour in enumerate(colours):
+        x = cx - side + (i % 2) * side * 1.04
+        y = cy - side + (i // 2) * side * 1.04
+        cv.rounded_rect(ctx, x, y, side * 0.96, side * 0.96, side * 0.2)
+        _finish(ctx, cv.rgb(colour), 4)
+
+
+def butterfly(ctx, cx, cy, r):
+    """The butterfly hunt: two pairs of wings and a body."""
+    for side in (-1, 1):
+        ctx.new_sub_path()
+        ctx.save()
+        ctx.translate(cx + side * r * 0.3, cy - r * 0.18)
+        ctx.scale(r * 0.32, r * 0.26)
+        ctx.arc(0, 0, 1, 0, 2 * math.pi)
+        ctx.restore()
+        _finish(ctx, cv.rgb("#c77dff"))
+        ctx.new_sub_path()
+        ctx.save()
+        ctx.translate(cx + side * r * 0.24, cy + r * 0.26)
+        ctx.scale(r * 0.22, r * 0.2)
+        ctx.arc(0, 0, 1, 0, 2 * math.pi)
+        ctx.restore()
+        _finish(ctx, cv.rgb("#ff7ad9"))
+    cv.rounded_rect(ctx, cx - r * 0.07, cy - r * 0.45, r * 0.14, r * 0.9, r * 0.07)
+    _finish(ctx, cv.rgb("#3a2a5a"), 3)
+
+
 def none(ctx, cx, cy, r):
     """A bare button: the game lays its own icon on it."""
 
@@ -339,6 +383,7 @@ ICONS = {
     "music": music, "music_off": music_off, "sound": sound, "sound_off": sound_off,
     "replay": replay, "menu": menu, "star": star, "fire": fire, "scroll": scroll,
     "score": score, "net": net, "lock": lock, "controller": controller,
+    "stopwatch": stopwatch, "board": board, "butterfly": butterfly,
 }
 
 

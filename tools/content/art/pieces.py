@@ -323,27 +323,27 @@ def fire(spec, frame):
 
 
 def clock_round(spec, frame):
-    size = 80
+    """A small gold clock badge worn in the piece's corner: the piece keeps its colour."""
+    size = 40
     s, ctx = cv.surface(size, size)
     cx = cy = size / 2
-    r = 34
+    r = 17
     gold = cv.rgb("#ffc83a")
     cv.glossy_fill(ctx, lambda c: (c.new_sub_path(), c.arc(cx, cy, r, 0, 2 * math.pi)),
-                   lighter(gold, 0.3), darker(gold, 0.3), cy - r, cy + r, line=4, gloss=0.5)
-    ctx.arc(cx, cy, r - 7, 0, 2 * math.pi)
-    ctx.set_source(cv.radial(cx, cy - 6, r, [(0, (1, 1, 1)), (1, (0.86, 0.9, 0.97))]))
+                   lighter(gold, 0.3), darker(gold, 0.3), cy - r, cy + r, line=3, gloss=0.5)
+    ctx.arc(cx, cy, r - 4, 0, 2 * math.pi)
+    ctx.set_source(cv.radial(cx, cy - 3, r, [(0, (1, 1, 1)), (1, (0.86, 0.9, 0.97))]))
     ctx.fill_preserve()
     ctx.set_source_rgb(*OUTLINE)
-    ctx.set_line_width(2)
+    ctx.set_line_width(1.5)
     ctx.stroke()
-    for i in range(12):
-        a = i * math.pi / 6
-        inner = r - 14 if i % 3 == 0 else r - 11
-        ctx.move_to(cx + inner * math.cos(a), cy + inner * math.sin(a))
-        ctx.line_to(cx + (r - 9) * math.cos(a), cy + (r - 9) * math.sin(a))
-        ctx.set_line_width(3 if i % 3 == 0 else 1.6)
+    for i in range(4):
+        a = i * math.pi / 2
+        ctx.move_to(cx + (r - 8) * math.cos(a), cy + (r - 8) * math.sin(a))
+        ctx.line_to(cx + (r - 5) * math.cos(a), cy + (r - 5) * math.sin(a))
+        ctx.set_line_width(2)
         ctx.stroke()
-    ctx.arc(cx, cy, 4, 0, 2 * math.pi)
+    ctx.arc(cx, cy, 2, 0, 2 * math.pi)
     ctx.fill()
     return s
 

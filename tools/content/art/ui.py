@@ -535,51 +535,83 @@ def character(spec, frame):
     return skeletons.still(spec["skeleton"])
 
 
-def help_page(spec, frame):
-    """A help page: a title, a picture of the move and a few short lines."""
-    w, h = 680, 960
-    s, ctx = cv.surface(w, h)
-    _panel(ctx, 6, 6, w - 12, h - 12, CREAM, cv.rgb("#2fa8ff"), 44, rim_width=18)
-    text_art.centred_text(ctx, spec["title"], w / 2, 90, 60, cv.rgb("#ffd640"), outline_width=6)
+# Every help page's lines share one size; a line too long for it fails the build.
+HELP_TEXT_SIZE = 30
+
+
+def _help_demo(ctx, demo, w, cy):
+    """The picture of a help page: the pieces and tiles the page talks about."""
+    import board
     import pieces
-    demo = spec["demo"]
-    cy = 330
+
+    def picture(surface, x, y):
+        ctx.set_source_surface(surface, x, y)
+        ctx.paint()
+
+    def pot(name, x, y):
+        ctx.save()
+        ctx.translate(x, y)
+        pieces.draw_pot(ctx, name)
+        ctx.restore()
+
     if demo == "swap":
-        names = ["red", "red", "blue", "red", "green"]
-        for i, n in enumerate(names):
-            ctx.save()
-            ctx.translate(w / 2 - 230 + i * 92, cy - 44)
-            pieces.draw_pot(ctx, n)
-            ctx.restore()
+        for i, n in enumerate(["red", "red", "blue", "red", "green"]):
+            pot(n, w / 2 - 230 + i * 92, cy - 44)
         icons.draw(ctx, "forward", w / 2 + 18, cy + 90, 40)
     elif demo == "special":
         for i, (n, arrow) in enumerate((("blue", "row"), ("green", "column"),
                                         ("purple", "cross"))):
             x = w / 2 - 200 + i * 200
-            ctx.save()
-            ctx.translate(x - 44, cy - 60)
-            pieces.draw_pot(ctx, n)
-            ctx.restore()
-            import board
-            arrow_pic = board.special_arrow({"direction": arrow}, None)
-            ctx.set_source_surface(arrow_pic, x - 42, cy - 58)
-            ctx.paint()
+            pot(n, x - 44, cy - 60)
+            picture(board.special_arrow({"direction": arrow}, None), x - 42, cy - 58)
         ctx.save()
         ctx.translate(w / 2 - 44, cy + 60)
         pieces.draw_orb(ctx, 44, 48, 38, 0.0)
         ctx.restore()
-    else:
-        import board
-        for i, painter in enumerate((board.cover, board.ice_block, board.lock)):
-            pic = painter({"layer": 1}, None)
-            ctx.set_source_surface(pic, w / 2 - 200 + i * 150 - 46 + 50, cy - 46)
-            ctx.paint()
+    elif demo == "covers":
+        for i, (n, painter, layer) in enumerate((("green", board.cover, 1),
+                                                 ("orange", board.ice_block, 1),
+                                                 ("blue", board.ice_block, 2))):
+            x = w / 2 - 196 + i * 150
+            pot(n, x + 2, cy - 44)
+            picture(painter({"layer": layer}, None), x, cy - 46)
+    elif demo == "locks":
+        pot("purple", w / 2 - 150, cy - 44)
+        picture(board.lock({}, None), w / 2 - 152, cy - 46)
+        picture(board.stone({}, None), w / 2 + 60, cy - 46)
+    elif demo == "scient":
+        ctx.save()
+        ctx.translate(w / 2 - 44, cy - 110)
+        pieces.draw_scient(ctx, 44, 44)
+        ctx.restore()
+        pot("yellow", w / 2 - 44, cy - 20)
+        picture(board.exit_marker({}, None), w / 2 - 30, cy + 80)
+    elif demo == "butterfly":
+        for i, colour in enumerate(("red", "blue")):
+            picture(pieces.monster({"colour": colour}, None), w / 2 - 150 + i * 200, cy - 60)
+        icons.draw(ctx, "forward", w / 2, cy + 90, 40)
+    elif demo == "clock":
+        pot("green", w / 2 - 44, cy - 44)
+        picture(pieces.clock_round({}, None), w / 2 + 6, cy - 70)
+
+
+def help_page(spec, frame):
+    """A help page: a title, a picture of what it explains and a few short lines, all of one
+    size."""
+    w, h = 680, 960
+    s, ctx = cv.surface(w, h)
+    _panel(ctx, 6, 6, w - 12, h - 12, CREAM, cv.rgb("#2fa8ff"), 44, rim_width=18)
+    title_size = text_art.fit_size(spec["title"], w - 120, 60)
+    text_art.centred_text(ctx, spec["title"], w / 2, 90, title_size, cv.rgb("#ffd640"),
+                          outline_width=6)
+    _help_demo(ctx, spec["demo"], w, 330)
     y = 560
     for line in spec["lines"]:
-        size = text_art.fit_size(line, w - 120, 40)
-        text_art.centred_text(ctx, line, w / 2, y, size, cv.rgb("#6b3a12"), outline=None,
-                              outline_width=0, bottom=cv.rgb("#4a260a"), gloss=False,
-                              shadow=False)
+        if text_art.fit_size(line, w - 100, HELP_TEXT_SIZE) < HELP_TEXT_SIZE:
+            raise ValueError(f"{spec['name']}: '{line}' is too long for one help line")
+        text_art.centred_text(ctx, line, w / 2, y, HELP_TEXT_SIZE, cv.rgb("#6b3a12"),
+                              outline=None, outline_width=0, bottom=cv.rgb("#4a260a"),
+                              gloss=False, shadow=False)
         y += 70
     return s
 

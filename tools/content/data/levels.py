@@ -84,6 +84,11 @@ def _check_mission(m, where):
         if code in m.quests and m.quests[code] > m.layout.count(values):
             raise TableError(f"{where}: quest {code} asks for {m.quests[code]} but layout "
                              f"{m.layout.name} holds {m.layout.count(values)}")
+    if m.drop:
+        for x in range(m.layout.width):
+            if all(row[x] == "#" for row in m.layout.rows):
+                raise TableError(f"{where}: a drop mission's column {x} is all holes: its exit "
+                                 f"arrow would hang over nothing")
     if (21 in m.quests) != bool(m.drop):
         raise TableError(f"{where}: a scient quest (21) and drop 1 go together")
     for code in (1, 2, 3, 4, 5, 6, 7):
