@@ -284,6 +284,20 @@ TEST_F(StartupTest, ATapStormOnPlayDuringTheChangeMakesOneChange) {
     EXPECT_FALSE(root().isChanging());
 }
 
+TEST_F(StartupTest, SpecialItemsAddedToTheStoreShowTheNotification) {
+    launchToHome();
+    auto* database = DatabaseController::getInstance();
+    const int before = database->getSpecialCount();
+    auto* host = TopLayer::getInstance();
+    EXPECT_EQ(host->getShownSpecialCount(), before);
+    database->addSpecial(20);
+    ASSERT_NE(host->getSpecialBadge(), nullptr);
+    advance(0.6f);
+    EXPECT_EQ(host->getShownSpecialCount(), before + 20);
+    advance(1.0f);
+    EXPECT_EQ(host->getSpecialBadge(), nullptr);
+}
+
 }  // namespace
 
 namespace {
