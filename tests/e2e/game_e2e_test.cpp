@@ -49,6 +49,8 @@ TEST(Game, EachScreenLeadsToTheNextThroughItsButtons) {
                                "press item/item_level_open.png\nexpect-scene 4\nstate\n"
                                "press button/btn_resume.png\nwait 4\npress button/btn_pause.png\n"
                                "expect-dialog pause\nstate\n"
+                               "key back\nexpect-dialog none\nkey back\nexpect-dialog pause\n"
+                               "press button/btn_menu.png\nexpect-scene 2\nexpect-dialog none\n"
                                "quit\n";
     const ProgramRun run = play(dir, script);
     ASSERT_EQ(run.exitCode, 0) << run.output;
