@@ -63,16 +63,9 @@ void ChooseScene::startMode(int mode, int screen) {
 bool ChooseScene::init() {
     WScene::init();
     const engine::Size size = getSize();
-    WSprite* background = WSprite::create("bg/bg2.png");
-    background->setPosition(size.width / 2, size.height / 2);
-    addChild(background);
-
-    const bool tall = ShellButtons::isTallScreen();
-    const float topY = size.height - 70 - (tall ? size.height / 16 + 40 : size.height / 20);
-    auto* back = ShellButtons::menuButton(
-        "button/btn_back.png", [] { BaseScene::getInstance()->changeScene(SCENE_TYPE_HOME); });
-    back->setPosition(70, topY);
-    addChild(back, 2);
+    ShellButtons::addCentredBackground(this, "bg/bg2.png");
+    const float topY = ShellButtons::headerY(size);
+    WButtonSprite* back = ShellButtons::addBackButton(this, SCENE_TYPE_HOME);
 
     auto* gift = ShellButtons::menuButton("button/btn_gift.png",
                                           [] { host().setVisibleBoxAchievement(true, false); });

@@ -44,16 +44,9 @@ int SelectTargetScene::pageOf(int level, int perPage) {
 bool SelectTargetScene::init() {
     WScene::init();
     const engine::Size size = getSize();
-    WSprite* background = WSprite::create("bg/bg2.png");
-    background->setPosition(size.width / 2, size.height / 2);
-    addChild(background);
-
-    const bool tall = ShellButtons::isTallScreen();
-    const float topY = size.height - 70 - (tall ? size.height / 16 + 40 : size.height / 20);
-    auto* back = ShellButtons::menuButton(
-        "button/btn_back.png", [] { BaseScene::getInstance()->changeScene(SCENE_TYPE_CHOOSE); });
-    back->setPosition(70, topY);
-    addChild(back, 2);
+    ShellButtons::addCentredBackground(this, "bg/bg2.png");
+    const float topY = ShellButtons::headerY(size);
+    ShellButtons::addBackButton(this, SCENE_TYPE_CHOOSE);
 
     WSprite* banner = WSprite::create("dialog/banner_quests.png");
     banner->setPosition(size.width / 2, topY);

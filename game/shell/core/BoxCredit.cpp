@@ -15,7 +15,6 @@ constexpr float kTextLeft = 110;
 constexpr float kTextBottom = 80;
 constexpr float kTextNarrower = 190;
 constexpr float kTextLower = 150;
-constexpr float kTitleAbove = 40;
 constexpr const char* kFont = "font/Riffic Free Medium.ttf";
 constexpr float kFontSize = 25;
 
@@ -27,13 +26,9 @@ BoxCredit* BoxCredit::create() {
 
 bool BoxCredit::init() {
     engine::Node::init();
-    WSprite* panel = ShellButtons::touchPanel("dialog/dialog_neugame.png");
-    addChild(panel, 0);
+    WSprite* panel =
+        ShellButtons::addDialogPanel(this, "dialog/dialog_neugame.png", "dialog/title_credit.png");
     const engine::Size size = panel->getContentSize();
-
-    WSprite* title = WSprite::create("dialog/title_credit.png");
-    title->setPosition(0, size.height / 2 + kTitleAbove);
-    addChild(title, -1);
 
     const engine::Size area(std::max(0.0f, size.width - kTextNarrower),
                             std::max(0.0f, size.height - kTextLower));

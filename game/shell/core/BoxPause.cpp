@@ -11,7 +11,6 @@ constexpr float kSwitchGap = 110;
 constexpr float kWayGap = 140;
 constexpr float kSmallPlateHeight = 370;
 constexpr float kMediumPlateHeight = 190;
-constexpr float kTitleAbove = 40;
 
 // Only a volume of exactly 1 counts as on: pressing a switch at 0.5 turns it full on.
 float toggled(float volume) {
@@ -49,13 +48,10 @@ void BoxPause::_call(const Callback& callback) {
 
 bool BoxPause::init() {
     engine::Node::init();
-    WSprite* panel = ShellButtons::touchPanel("dialog/dialog_big.png");
-    addChild(panel, 0);
+    WSprite* title = nullptr;
+    WSprite* panel =
+        ShellButtons::addDialogPanel(this, "dialog/dialog_big.png", "dialog/box_title.png", &title);
     const engine::Size size = panel->getContentSize();
-
-    WSprite* title = WSprite::create("dialog/box_title.png");
-    title->setPosition(0, size.height / 2 + kTitleAbove);
-    addChild(title, -1);
     WSprite* titleText = WSprite::create("text/text_pause.png");
     titleText->setPosition(title->getContentSize().width / 2, title->getContentSize().height / 2);
     title->addChild(titleText);

@@ -8,7 +8,14 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Size.h"
+#include "game/shell/core/SceneType.h"
+
+namespace engine {
+class Node;
+}
 class WButtonSprite;
+class WScene;
 class WSprite;
 
 namespace ShellButtons {
@@ -24,5 +31,16 @@ WSprite* touchPanel(const std::string& picture);
 void playButtonSound();
 // Design height over design width above 2.06: the bottom row of buttons rises.
 bool isTallScreen();
+
+// The menu screens' common frame: a background centred on the screen, and the height of their
+// header row (lower on tall screens, below the notch).
+WSprite* addCentredBackground(WScene* screen, const std::string& picture);
+float headerY(const engine::Size& screen);
+// The back button at the header's left end, leading to `to` under the fade.
+WButtonSprite* addBackButton(WScene* screen, SceneType to);
+// A dialog's panel at the dialog's origin (taking the touches that land on it) with its title
+// plate behind it, centred 40 units above the panel's top edge. Returns the panel.
+WSprite* addDialogPanel(engine::Node* dialog, const std::string& panel, const std::string& title,
+                        WSprite** titleOut = nullptr);
 
 }  // namespace ShellButtons
