@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +20,12 @@
 
 namespace tessaro::desktop {
 DesktopShell::DesktopShell(DesktopOptions options) : _options(std::move(options)) {
+#if defined(__GLIBC__)
+    // Decoded pictures of a megabyte come and go with the screens. glibc would raise its mmap
+    // threshold after the first such free and serve the next ones from the heap, which never
+    // shrinks back: a fixed threshold keeps them mapped, and their pages go back when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // Settings given on the command line win over the environment, as the environment wins
     // over the compiled-in defaults.
     if (!_options.assets.empty()) {

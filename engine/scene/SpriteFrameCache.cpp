@@ -157,6 +157,27 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
                   [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
+std::vector<std::string> SpriteFrameCache::removeUnusedLargePictures(std::size_t minimumBytes) {
+    std::vector<std::string> removed;
+    std::erase_if(_frames, [&](const auto& entry) {
+        const SpriteFrame& frame = *entry.second;
+        const Texture2D* texture = frame.getTexture();
+        // One reference is the cache's own; a texture held once is held by this frame alone.
+        if (frame.getReferenceCount() != 1 || !texture || texture->getReferenceCount() != 1 ||
+            texture->getPixelBytes() < minimumBytes) {
+            return false;
+        }
+        removed.push_back(entry.first);
+        return true;
+    });
+    for (auto& [plist, names] : _framesOfFile) {
+        for (const std::string& name : removed) {
+            names.erase(name);
+        }
+    }
+    return removed;
+}
+
 void SpriteFrameCache::removeSpriteFrames() {
     _frames.clear();
     _framesOfFile.clear();

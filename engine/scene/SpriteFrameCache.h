@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/SpriteFrame.h"
@@ -34,6 +35,9 @@ class SpriteFrameCache {
     void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeUnusedSpriteFrames();
+    // Drops the frames nothing else holds whose picture they alone keep and whose decoded pixels
+    // take at least `minimumBytes`; returns their names. Their pictures are freed with them.
+    std::vector<std::string> removeUnusedLargePictures(std::size_t minimumBytes);
     void removeSpriteFrames();
     std::size_t getSpriteFrameCount() const { return _frames.size(); }
 

@@ -38,6 +38,10 @@ class Texture2D : public Ref {
         return Size(static_cast<float>(_width), static_cast<float>(_height));
     }
     const std::string& getPath() const { return _path; }
+    // What its decoded pixels take in memory.
+    std::size_t getPixelBytes() const {
+        return static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4;
+    }
     // Smooth (linear) scaling is the default; pixel art may ask for nearest.
     void setAntiAliasTexParameters() { _smooth = true; }
     void setAliasTexParameters() { _smooth = false; }

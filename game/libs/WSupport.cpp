@@ -164,6 +164,14 @@ bool WSupport::checkTextureCache(const std::string& name, bool log) {
     return true;
 }
 
+void WSupport::releaseLargeUnusedPictures() {
+    auto& statuses = pictureStatus();
+    for (const std::string& name :
+         engine::SpriteFrameCache::getInstance()->removeUnusedLargePictures(kLargePictureBytes)) {
+        statuses.erase(name);  // the next checkTextureCache loads it afresh
+    }
+}
+
 std::string WSupport::formatFrameName(const std::string& format, int number) {
     return WNameFormat::fill(format, number);
 }

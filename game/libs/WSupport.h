@@ -9,6 +9,7 @@
 //     sprite->runAction(WSupport::createAnimateFrom("fx/fire_%d.png", 1, 8, 0.05f, true));
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ class WSupport {
     // picture that failed is not tried again this run, except inside the writable directory
     // (downloads), which may appear later. A newly loaded picture joins the preload list.
     static bool checkTextureCache(const std::string& name, bool log);
+    // Frees the large pictures (a background, a dialog's glow: a quarter megabyte and more
+    // decoded) that nothing on stage, in a pool or in an action uses any more, so a screen does
+    // not carry the ones before it. A screen that shows one again loads it again, once. The root
+    // scene calls it after each change of screen.
+    static void releaseLargeUnusedPictures();
+    static constexpr std::size_t kLargePictureBytes = 256 << 10;
     // One pass over the frames format(from) … format(to), counting down when to < from, with
     // `delay` seconds a frame; it stops at the first frame that does not load. The format takes
     // the number through one %d (flags "0" and a width allowed); "%%" is a percent sign.

@@ -6,6 +6,7 @@ tessaro_test(test_widgets
         audio_control_test.cpp
         button_test.cpp
         widgets_test.cpp
+        picture_release_test.cpp
     LIBS game_libs tessaro_test_support)
 # The audio tests' sound helpers name their data folder.
 target_compile_definitions(test_widgets PRIVATE

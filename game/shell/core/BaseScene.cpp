@@ -11,6 +11,7 @@
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WPoolManager.h"
+#include "game/libs/WSupport.h"
 #include "game/progress/AchievementController.h"
 #include "game/shell/core/TopLayer.h"
 
@@ -164,6 +165,8 @@ void BaseScene::attackChangeScene(SceneType type) {
     screen->setTag(type);
     _content->addChild(screen, zOrder);
     _current = screen;
+    // The screen before may have left a background or a glow of several megabytes behind.
+    WSupport::releaseLargeUnusedPictures();
     if (_entranceOnArrival) {
         _entranceOnArrival = false;
         if (type == SCENE_TYPE_HOME) {
