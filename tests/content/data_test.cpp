@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -181,8 +182,8 @@ TEST_F(SoundContent, EverySoundDecodesUnclippedAndEffectsStayShort) {
         ASSERT_TRUE(decoded) << entry.name << ": " << Mix_GetError();
         const bool music = entry.name.rfind("music/", 0) == 0;
         if (music) {
-            EXPECT_GE(decoded->seconds, 30.0) << entry.name;
-            EXPECT_LE(decoded->seconds, 61.0) << entry.name;  // the encoder pads a frame
+            EXPECT_GE(decoded->seconds, 90.0) << entry.name;
+            EXPECT_LE(decoded->seconds, 130.0) << entry.name;  // the encoder pads a frame
             Mix_Music* track = Mix_LoadMUS(path->string().c_str());
             EXPECT_NE(track, nullptr) << entry.name << ": " << Mix_GetError();
             Mix_FreeMusic(track);
@@ -205,6 +206,57 @@ TEST_F(SoundContent, EverySoundDecodesUnclippedAndEffectsStayShort) {
         }
     }
     EXPECT_EQ(sounds, 39);
+}
+
+TEST_F(SoundContent, TheMusicSitsUnderEffectsThatAllPlayAtOneLoudness) {
+    // The loudness of a sound's loud part: the mean power of its 10 ms windows within 20 dB of
+    // the loudest, in dB of full scale.
+    const auto loudness = [this](const Decoded& d) {
+        const std::size_t window = static_cast<std::size_t>(rate_ / 100 * channels_);
+        std::vector<double> powers;
+        for (std::size_t at = 0; at + window <= d.samples.size(); at += window) {
+            double sum = 0;
+            for (std::size_t i = at; i < at + window; ++i) {
+                const double v = d.samples[i] / 32768.0;
+                sum += v * v;
+            }
+            powers.push_back(sum / static_cast<double>(window));
+        }
+        const double loudest = *std::max_element(powers.begin(), powers.end());
+        double sum = 0;
+        int count = 0;
+        for (double p : powers) {
+            if (p >= loudest * 0.01) {
+                sum += p;
+                ++count;
+            }
+        }
+        return 10 * std::log10(sum / count);
+    };
+    std::map<std::string, double> effects, music;
+    for (const auto& entry : content_test::readManifests()) {
+        if (entry.manifest != "data.txt" || !endsWith(entry.name, ".mp3")) {
+            continue;
+        }
+        const auto decoded = decode(*shippedPath(entry));
+        ASSERT_TRUE(decoded) << entry.name;
+        (entry.name.rfind("music/", 0) == 0 ? music : effects)[entry.name] = loudness(*decoded);
+    }
+    ASSERT_FALSE(effects.empty());
+    ASSERT_FALSE(music.empty());
+    std::vector<double> levels;
+    for (const auto& [name, db] : effects) {
+        levels.push_back(db);
+    }
+    std::sort(levels.begin(), levels.end());
+    const double typical = levels[levels.size() / 2];
+    for (const auto& [name, db] : effects) {
+        EXPECT_NEAR(db, typical, 3.0) << name << " stands out of the effects' mix";
+    }
+    for (const auto& [name, db] : music) {
+        EXPECT_LE(db, typical - 4.5) << name << " would drown the effects";
+        EXPECT_GE(db, typical - 9.0) << name << " is too faint to carry";
+    }
 }
 
 TEST_F(SoundContent, FallingSoundsRiseInPitch) {

@@ -113,4 +113,5 @@ def render(recipe, seed):
     if fade:
         k = min(len(out), int(fade * synth.RATE))
         out[len(out) - k:] *= np.linspace(1, 0, k) ** 2
-    return synth.fade_edges(synth.normalise(out, recipe.get("peak", 0.8)))
+    # "peak" shapes the layers' balance no more: every effect plays at the mix's one loudness.
+    return synth.fade_edges(synth.normalise_loudness(out, synth.EFFECT_LOUDNESS_DB))

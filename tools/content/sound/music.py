@@ -23,13 +23,16 @@ class Track:
         self.root = 48 + synth.NOTE_NAMES[recipe["key"][0]] + (1 if recipe["key"][1:] == "#" else 0)
         self.bars = recipe["bars"]
         self.length = self.bars * self.bar
+        # A second mood from this bar on: its own chords, its own phrases, no drums.
+        self.mood_b = recipe.get("mood_b_from", self.bars)
 
     def scale_note(self, degree, octave=0):
         """MIDI note of a scale degree counted from the key's root (degree 7 is an octave up)."""
         return self.root + 12 * (octave + degree // 7) + MAJOR[degree % 7]
 
     def chord(self, bar):
-        progression = self.r["progression"]
+        in_b = bar >= self.mood_b and "progression_b" in self.r
+        progression = self.r["progression_b"] if in_b else self.r["progression"]
         name = progression[bar % len(progression)]
         base = DEGREES[name]
         if name == "II":  # the bright major second of a lydian lift
@@ -42,14 +45,15 @@ class Track:
             return [self.root + 12 * octave + c for c in chromatic]
         return [self.scale_note(d, octave) for d in degrees]
 
-    def motif(self, bars):
-        """A melody of `bars` bars as (start in eighths, length in eighths, scale degree)."""
+    def motif(self, bars, first_bar=0):
+        """A melody of `bars` bars from `first_bar` as (start in eighths, length in eighths, scale
+        degree)."""
         notes, degree = [], self.rng.integers(7, 12)
         for b in range(bars):
             rhythm = RHYTHMS[self.rng.integers(len(RHYTHMS))]
             pos = 0
             for i, length in enumerate(rhythm):
-                chord_degrees = [d % 7 for d in self.chord(b)[0]]
+                chord_degrees = [d % 7 for d in self.chord(first_bar + b)[0]]
                 strong = pos % 4 == 0
                 if strong or self.rng.random() < 0.35:
                     # land on the nearest chord tone
@@ -68,10 +72,12 @@ class Track:
         form = self.r.get("form", "AABA")
         phrases = {}
         out = []
+        form_b = self.r.get("form_b", "CD")
         for p in range(self.bars // 4):
-            section = form[p % len(form)]
+            in_b = p * 4 >= self.mood_b
+            section = form_b[p % len(form_b)] if in_b else form[p % len(form)]
             if section not in phrases:
-                phrases[section] = self.motif(4)
+                phrases[section] = self.motif(4, self.mood_b if in_b else 0)
             phrase = list(phrases[section])
             if p % len(form) == len(form) - 1 or (p > 0 and form[p % len(form) - 1] == section):
                 # a repeat ends differently: its last bar resolves to the root
@@ -111,7 +117,8 @@ class Track:
                     hz = synth.note_hz(pattern[i % len(pattern)])
                     tone = synth.INSTRUMENTS[arp](hz, 0.5, rng, 0.7)
                     synth.mix_into(buf, tone, t0 + i * self.bar / per_bar, r.get("arp_gain", 0.12), -0.45)
-            self.drums(buf, t0)
+            if bar < self.mood_b:
+                self.drums(buf, t0)
         wet = synth.room(buf[0], np.random.default_rng(r["seed"] + 1), 1.4, r.get("room", 0.22))
         wet_r = synth.room(buf[1], np.random.default_rng(r["seed"] + 2), 1.4, r.get("room", 0.22))
         stereo = np.vstack([wet, wet_r])
@@ -122,7 +129,7 @@ class Track:
         for k in range(0, rest.shape[1], n):
             chunk = rest[:, k:k + n]
             looped[:, :chunk.shape[1]] += chunk
-        return synth.fade_edges(synth.normalise(looped, 0.8))
+        return synth.fade_edges(synth.normalise_loudness(looped, synth.MUSIC_LOUDNESS_DB))
 
     def drums(self, buf, t0):
         style = self.r.get("drums", "soft")

@@ -235,6 +235,38 @@ def normalise(signal, peak):
     return signal if top == 0 else signal * (peak / top)
 
 
+# The mix: every effect and voice plays at one loudness, the music 6 dB under it, so effects
+# are heard over the music and no effect is lost among the others.
+EFFECT_LOUDNESS_DB = -16.0
+MUSIC_LOUDNESS_DB = -22.0
+
+
+def loudness_db(signal):
+    """The power of the sound's loud part in dB: the mean over its 10 ms windows that lie
+    within 20 dB of the loudest one, so a short hit and a long tail count alike."""
+    mono = signal if signal.ndim == 1 else signal.mean(axis=0)
+    n = max(1, int(0.01 * RATE))
+    windows = len(mono) // n
+    if windows == 0:
+        return -120.0
+    power = (mono[: windows * n].reshape(windows, n) ** 2).mean(axis=1)
+    loud = power[power >= power.max() * 0.01]
+    return 10 * math.log10(max(loud.mean(), 1e-12))
+
+
+def normalise_loudness(signal, target_db, ceiling=0.92):
+    """Brings the sound to `target_db` and rounds off any peak above the ceiling instead of
+    clipping it."""
+    gain = 10 ** ((target_db - loudness_db(signal)) / 20)
+    out = signal * gain
+    if np.max(np.abs(out)) > ceiling * 0.7:
+        knee = ceiling * 0.7
+        over = np.abs(out) > knee
+        squeezed = knee + (ceiling - knee) * np.tanh((np.abs(out) - knee) / (ceiling - knee))
+        out = np.where(over, np.sign(out) * squeezed, out)
+    return out
+
+
 def fade_edges(signal, seconds=0.004):
     """Starts and ends at silence, so a player that pads the file hears no click."""
     n = min(signal.shape[-1] // 2, int(seconds * RATE))
