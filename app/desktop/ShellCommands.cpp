@@ -6,6 +6,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/scene/LayerColor.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/play/GameScene.h"
 #include "game/shell/core/BaseScene.h"
@@ -26,10 +27,17 @@ engine::EventDispatcher& dispatcher() {
     return *engine::Director::getInstance()->getEventDispatcher();
 }
 
-// Input is off while the root scene covers a change.
+// Input is off while the root scene covers a change, and the dim swallows every touch while it
+// fades (a closed dialog's dim takes 0.3 s to clear).
 bool screenSteady() {
-    return dispatcher().isEnabled() &&
-           (!BaseScene::hasInstance() || !BaseScene::getInstance()->isChanging());
+    if (!dispatcher().isEnabled()) {
+        return false;
+    }
+    if (BaseScene::hasInstance() && BaseScene::getInstance()->isChanging()) {
+        return false;
+    }
+    return !TopLayer::hasInstance() ||
+           TopLayer::getInstance()->getLayerColor()->getNumberOfRunningActions() == 0;
 }
 
 int sceneOnShow() {

@@ -70,6 +70,8 @@ TEST(Game, TheBackKeyClosesDialogsAndLeadsBackToHome) {
                                "press item/btn_mission.png\nexpect-scene 3\n"
                                "key back\nexpect-scene 2\nkey back\nexpect-scene 1\n"
                                "press button/btn_default.png\nwait 0.3\n"
+                               "press button/btn_help.png\nexpect-dialog help\nkey back\n"
+                               "expect-dialog none\n"  // the next press waits for the dim to clear
                                "press button/btn_credit.png\nexpect-dialog credit\nstate\n"
                                "key back\nexpect-dialog none\nstate\nquit\n";
     const ProgramRun run = play(dir, script);
