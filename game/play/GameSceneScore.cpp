@@ -83,12 +83,12 @@ void GameScene::_levelUpTime(int points) {
     _playSound("sound/snd_level_up.mp3", 0);
     GameDefine::getInstance()->setLevelGame(level + 1);
     _levelLabel->setString(std::to_string(level + 1));
-    const float top = _topScale();
+    // The label sits on the top bar, which already carries the top scale.
     _levelLabel->stopAllActions();
-    _levelLabel->runAction(engine::Sequence::create(
-        {engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, 2 * top)),
-         engine::DelayTime::create(0.2f),
-         engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, top))}));
+    _levelLabel->runAction(
+        engine::Sequence::create({engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, 2)),
+                                  engine::DelayTime::create(0.2f),
+                                  engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, 1))}));
     const int seconds = _setting("max_time_level_%d", level + 1);
     if (seconds != 0) {
         _playTime(seconds);

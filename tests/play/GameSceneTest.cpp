@@ -21,6 +21,7 @@
 #include "game/shell/core/BoxPause.h"
 #include "game/shell/core/TopLayer.h"
 #include "game/shell/startup/AssetSearchPaths.h"
+#include "tests/support/LayoutMap.h"
 #include "tests/support/TempDir.h"
 
 namespace tessaro::testing {
@@ -132,18 +133,7 @@ void GameSceneTest::putAsset(const std::string& name, const std::string& content
 
 std::string GameSceneTest::mapText(int width, int height, const std::vector<std::string>& rows,
                                    const std::string& extra) {
-    std::string text =
-        "// MAP-MODE\nwidth:" + std::to_string(width) + "\nheight:" + std::to_string(height) + "\n";
-    const std::size_t sections = extra.find("//");
-    text += extra.substr(0, sections);
-    if (sections != std::string::npos) {
-        text += "\n" + extra.substr(sections);
-    }
-    text += "\n// MAP-ITEM\n";
-    for (const std::string& row : rows) {
-        text += row + "\n";
-    }
-    return text;
+    return layoutMap(width, height, rows, extra);
 }
 
 GameScene* GameSceneTest::open(int mode, int level) {

@@ -2,6 +2,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "game/board/JewelLayout.h"
+#include "tests/support/LayoutMap.h"
 #include "tests/support/TempDir.h"
 
 namespace tessaro::testing {
@@ -32,18 +33,7 @@ void BoardTest::putAsset(const std::string& name, const std::string& content) {
 
 std::string BoardTest::mapText(int width, int height, const std::vector<std::string>& rows,
                                const std::string& extra) {
-    std::string text =
-        "// MAP-MODE\nwidth:" + std::to_string(width) + "\nheight:" + std::to_string(height) + "\n";
-    const std::size_t sections = extra.find("//");
-    text += extra.substr(0, sections);
-    if (sections != std::string::npos) {
-        text += extra.substr(sections);
-    }
-    text += "\n// MAP-ITEM\n";
-    for (const std::string& row : rows) {
-        text += row + "\n";
-    }
-    return text;
+    return layoutMap(width, height, rows, extra);
 }
 
 JewelGame* BoardTest::build(const std::string& map, int mode) {
