@@ -13,6 +13,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/PageView.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/board/GameDefine.h"
 #include "game/bridge/HostCall.h"
 #include "game/bridge/WHelperAndroid.h"
@@ -296,6 +297,18 @@ TEST_F(StartupTest, SpecialItemsAddedToTheStoreShowTheNotification) {
     EXPECT_EQ(host->getShownSpecialCount(), before + 20);
     advance(1.0f);
     EXPECT_EQ(host->getSpecialBadge(), nullptr);
+}
+
+TEST_F(StartupTest, MenuBackgroundsStayBetweenMenusAndGoWhenAGameStarts) {
+    launchToHome();
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    root().changeScene(SCENE_TYPE_CHOOSE);
+    settle();
+    // Home's background stays decoded for the way back: no swap decodes it again.
+    EXPECT_NE(frames->getSpriteFrameByName("bg/bg_home.png"), nullptr);
+    root().changeScene(SCENE_TYPE_GAME);
+    settle();
+    EXPECT_EQ(frames->getSpriteFrameByName("bg/bg_home.png"), nullptr);
 }
 
 }  // namespace

@@ -165,8 +165,11 @@ void BaseScene::attackChangeScene(SceneType type) {
     screen->setTag(type);
     _content->addChild(screen, zOrder);
     _current = screen;
-    // The screen before may have left a background or a glow of several megabytes behind.
-    WSupport::releaseLargeUnusedPictures();
+    // A game lets the menus' backgrounds (megabytes each) and the loading screen's go. Between
+    // menu screens they stay, preloaded, so that no change decodes them in the frame of its swap.
+    if (type == SCENE_TYPE_GAME) {
+        WSupport::releaseLargeUnusedPictures();
+    }
     if (_entranceOnArrival) {
         _entranceOnArrival = false;
         if (type == SCENE_TYPE_HOME) {
