@@ -106,7 +106,15 @@ void GameScene::_setVisibleLayerColor(bool show) {
     }
     _layerColor->setTag(wanted);
     _layerColor->stopAllActions();
-    _layerColor->runAction(engine::FadeTo::create(0.3f, show ? 200 : 0));
+    // Faded out, the layer is also hidden: a clear layer over the whole screen costs a frame
+    // its fill for nothing.
+    if (show) {
+        _layerColor->setVisible(true);
+        _layerColor->runAction(engine::FadeTo::create(0.3f, 200));
+    } else {
+        _layerColor->runAction(
+            engine::Sequence::create({engine::FadeTo::create(0.3f, 0), engine::Hide::create()}));
+    }
 }
 
 void GameScene::_startGame(float delay) {

@@ -12,6 +12,7 @@
 #include "game/bridge/WHelperAndroid.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WSprite.h"
+#include "game/libs/WSupport.h"
 #include "game/progress/DatabaseController.h"
 #include "game/protection/AssetCipher.h"
 #include "game/protection/CipherFileUtils.h"
@@ -202,6 +203,21 @@ int GameSceneTest::countOnBackground(const std::string& picture) const {
             auto* sprite = dynamic_cast<WSprite*>(node);
             return sprite && sprite->getimageNameNow() == picture;
         }));
+}
+
+bool GameSceneTest::pressInDialog(int dialog, const std::string& picture) {
+    engine::Node* box = TopLayer::getInstance()->getDialog(static_cast<TopLayer::Dialog>(dialog));
+    if (!box) {
+        return false;
+    }
+    for (engine::Node* node : WSupport::getAllChildren(box)) {
+        if (auto* button = dynamic_cast<WSprite*>(node);
+            button && button->getimageNameNow() == picture) {
+            press(button);
+            return true;
+        }
+    }
+    return false;
 }
 
 int GameSceneTest::hintedPieces() const {

@@ -45,6 +45,8 @@ class GameSceneTest : public EngineTest {
     // The device point of a node's centre.
     engine::Vec2 pointOf(const engine::Node* node) const;
     void press(const engine::Node* button) { tap(pointOf(button)); }
+    // Taps the button with this picture in a hosted dialog; false when there is none.
+    bool pressInDialog(int dialog, const std::string& picture);
     // The pictures of the background's direct children with this picture.
     int countOnBackground(const std::string& picture) const;
     std::vector<std::string> hostCalls(const std::string& method) const;

@@ -13,6 +13,7 @@
 #include "game/libs/WButtonSprite.h"
 #include "game/play/BoxResult.h"
 #include "game/progress/DatabaseController.h"
+#include "game/shell/core/BoxHelp.h"
 #include "game/shell/core/BoxPause.h"
 #include "game/shell/core/TopLayer.h"
 #include "tests/play/GameSceneTest.h"
@@ -68,6 +69,38 @@ TEST_F(GameFlow, PauseDuringACascadeFreezesTheGameUntilResumed) {
     EXPECT_TRUE(board()->getCanTouch());
     EXPECT_GT(game()->getTotalScore(), score);
     EXPECT_FALSE(TopLayer::getInstance()->isShown(TopLayer::Dialog::Pause));
+}
+
+TEST_F(GameFlow, ThePauseDialogReplaysShowsHelpOrLeadsToTheModeChoice) {
+    const int pause = static_cast<int>(TopLayer::Dialog::Pause);
+    GameScene* scene = open(2, 3);
+    startPlaying();
+    press(scene->getPauseButton());
+    advance(0.5f);
+    ASSERT_TRUE(pressInDialog(pause, "button/btn_replay.png"));
+    advance(1.5f);
+    EXPECT_EQ(sceneType(), 4);
+    EXPECT_EQ(GameDefine::getInstance()->getLevelGame(), 1) << "a classic replay starts afresh";
+    EXPECT_EQ(endReports(), 1);
+    EXPECT_FALSE(board()->isPaused());
+
+    startPlaying();
+    press(game()->getPauseButton());
+    advance(0.5f);
+    ASSERT_TRUE(pressInDialog(pause, "button/btn_help2.png"));
+    advance(0.5f);
+    EXPECT_TRUE(TopLayer::getInstance()->isShown(TopLayer::Dialog::Help));
+    EXPECT_FALSE(TopLayer::getInstance()->isShown(TopLayer::Dialog::Pause));
+    auto* help = dynamic_cast<BoxHelp*>(TopLayer::getInstance()->getDialog(TopLayer::Dialog::Help));
+    ASSERT_NE(help, nullptr);
+    help->getCloseCallback()();
+    advance(0.5f);
+    EXPECT_TRUE(TopLayer::getInstance()->isShown(TopLayer::Dialog::Pause)) << "back to the pause";
+    EXPECT_TRUE(board()->isPaused());
+    ASSERT_TRUE(pressInDialog(pause, "button/btn_menu.png"));
+    advance(1.5f);
+    EXPECT_EQ(sceneType(), 2);
+    EXPECT_EQ(endReports(), 2);
 }
 
 TEST_F(GameFlow, TheScoreCountsUpAndClassicLevelsUnlockColours) {
