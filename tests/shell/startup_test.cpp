@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/board/GameDefine.h"
 #include "game/bridge/HostCall.h"
+#include "game/bridge/WHelper.h"
 #include "game/bridge/WHelperAndroid.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WDesign.h"
@@ -64,6 +66,9 @@ class StartupTest : public EngineTest {
         ChooseScene::resetAutoShow();
     }
     void TearDown() override {
+        if (_heldRequest) {
+            WHelper::getInstance()->requestNewGameHook = _heldRequest;
+        }
         BaseScene::destroyInstance();
         engine::UserDefault::setInstance(nullptr);
         unsetenv("TESSARO_DATA_DIR");
@@ -87,6 +92,11 @@ class StartupTest : public EngineTest {
         return *engine::UserDefault::getInstance();
     }
 
+    // The promotion request is not sent: its answer comes from the test.
+    void holdPromotionAnswers() {
+        _heldRequest = std::exchange(WHelper::getInstance()->requestNewGameHook, nullptr);
+    }
+
     BaseScene& root() { return *BaseScene::getInstance(); }
     bool inputOn() { return director().getEventDispatcher()->isEnabled(); }
     // A tap on the one button a player could press with that picture (the nth of several).
@@ -104,6 +114,7 @@ class StartupTest : public EngineTest {
     void settle() { advance(2.0f); }
 
     TempDir _data;
+    std::function<void()> _heldRequest;
     int _quits = 0;
     GameApplication _game{{.quit = [this] { ++_quits; }}};
 };
@@ -309,6 +320,51 @@ TEST_F(StartupTest, MenuBackgroundsStayBetweenMenusAndGoWhenAGameStarts) {
     root().changeScene(SCENE_TYPE_GAME);
     settle();
     EXPECT_EQ(frames->getSpriteFrameByName("bg/bg_home.png"), nullptr);
+}
+
+TEST_F(StartupTest, ThePromotionButtonFadesInOnlyWhenAPromotionIsReady) {
+    launchToHome();
+    // No promotion server here: the request fails at once and the button stays transparent.
+    EXPECT_FALSE(static_cast<bool>(WHelper::getInstance()->newGameListener));
+    advance(0.4f);
+    EXPECT_TRUE(ButtonFinder::pressable("button/item_newgame.png").empty());
+
+    // With the answer still to come, home listens; a ready promotion fades the button in.
+    holdPromotionAnswers();
+    root().changeScene(SCENE_TYPE_CHOOSE);
+    settle();
+    root().changeScene(SCENE_TYPE_HOME);
+    settle();
+    ASSERT_TRUE(static_cast<bool>(WHelper::getInstance()->newGameListener));
+    WHelper::getInstance()->notifyNewGame(true);
+    advance(0.4f);
+    EXPECT_EQ(ButtonFinder::pressable("button/item_newgame.png").size(), 1u);
+    // A screen that has gone leaves no listener behind for a late answer.
+    root().changeScene(SCENE_TYPE_CHOOSE);
+    settle();
+    root().changeScene(SCENE_TYPE_SELECT_TARGET);
+    settle();
+    EXPECT_FALSE(static_cast<bool>(WHelper::getInstance()->newGameListener));
+}
+
+TEST_F(StartupTest, TheModeChoiceOpensAReadyPromotionByItselfOncePerRun) {
+    launchToHome();
+    holdPromotionAnswers();
+    root().changeScene(SCENE_TYPE_CHOOSE);
+    settle();
+    EXPECT_TRUE(ChooseScene::isAutoShowPending());
+    WHelper::getInstance()->notifyNewGame(true);
+    frames(1);
+    EXPECT_EQ(TopLayer::getInstance()->shownDialog(), TopLayer::Dialog::NewGame);
+    EXPECT_FALSE(ChooseScene::isAutoShowPending());
+    TopLayer::getInstance()->setVisibleBoxNewGame(false, false);
+    root().changeScene(SCENE_TYPE_HOME);
+    settle();
+    root().changeScene(SCENE_TYPE_CHOOSE);
+    settle();
+    WHelper::getInstance()->notifyNewGame(true);
+    frames(1);
+    EXPECT_FALSE(TopLayer::getInstance()->shownDialog().has_value());
 }
 
 }  // namespace
