@@ -7,8 +7,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "game/board/JewelGame.h"
+#include "game/libs/WButtonSprite.h"
 #include "game/play/GameScene.h"
 #include "game/shell/core/BaseScene.h"
+#include "game/shell/core/TopLayer.h"
 
 namespace tessaro::desktop {
 namespace {
@@ -40,12 +42,34 @@ void BoardAutoplay::addTo(ScriptRunner& runner) {
                       [autoplay](ScriptRunner::Step& step) { return autoplay->step(step); });
 }
 
+bool BoardAutoplay::takesMoves(const GameScene& game) {
+    const JewelGame* board = game.getBoard();
+    const WButtonSprite* pause = game.getPauseButton();
+    // The pause button comes alive when play starts (after the entrance, after the quest
+    // dialog) and the game scene keeps it off while the game ends.
+    return board && board->getCanTouch() && !game.getEndGame() && !game.getQuestDialog() && pause &&
+           pause->isTouchEnabled() &&
+           engine::Director::getInstance()->getEventDispatcher()->isEnabled() &&
+           !(TopLayer::hasInstance() && TopLayer::getInstance()->shownDialog());
+}
+
 void BoardAutoplay::_restart(int limit, float now) {
     _limit = limit;
     _made = 0;
     _phase = Phase::Waiting;
     _dragFrame = 0;
-    _busySince = now;
+    _movedAt = _freeSince = now;
+}
+
+ScriptRunner::Status BoardAutoplay::_endDrag(ScriptRunner::Step& step, const GameScene& game) {
+    touch(engine::EventTouch::Code::Ended, _to);
+    _phase = Phase::Waiting;
+    // A board that took the move has turned its input off for the swap.
+    if (!game.getBoard()->getCanTouch()) {
+        ++_made;
+        _movedAt = _freeSince = step.elapsed;
+    }
+    return Status::Running;
 }
 
 ScriptRunner::Status BoardAutoplay::step(ScriptRunner::Step& step) {
@@ -66,27 +90,34 @@ ScriptRunner::Status BoardAutoplay::step(ScriptRunner::Step& step) {
         ++_dragFrame;
         const float t = static_cast<float>(_dragFrame) / kDragFrames;
         touch(engine::EventTouch::Code::Moved, _from + (_to - _from) * t);
-        if (_dragFrame < kDragFrames) {
-            return Status::Running;
-        }
-        touch(engine::EventTouch::Code::Ended, _to);
-        ++_made;
-        _phase = Phase::Waiting;
-        _busySince = step.elapsed;
-        return Status::Running;
+        return _dragFrame < kDragFrames ? Status::Running : _endDrag(step, *game);
     }
-    // The board turns input off for a whole move and its cascade; the next move waits for it.
-    const bool settled = board.getCanTouch();
-    if (settled && _made >= _limit) {
+    const bool ready = takesMoves(*game);
+    if (ready && _made >= _limit) {
         return Status::Done;
     }
-    const std::vector<JewelSwap> swaps = settled ? board.findSwaps() : std::vector<JewelSwap>{};
+    const std::vector<JewelSwap> swaps = ready ? board.findSwaps() : std::vector<JewelSwap>{};
     if (swaps.empty()) {
-        if (step.elapsed - _busySince > kSettleLimit) {
-            step.error = "the board did not settle";
+        // A move's cascade and the end of a game run with the board's input off; anything else
+        // that keeps the board from moves (a dialog over it) is a stuck script.
+        const bool busy = !board.getCanTouch() || game->getEndGame();
+        if (busy) {
+            _freeSince = step.elapsed;
+        }
+        const float waited = step.elapsed - (busy ? _movedAt : _freeSince);
+        if (waited > (busy ? kSettleLimit : kTouchPatience)) {
+            step.error = busy ? "the board did not settle"
+                              : "the board took no move for " +
+                                    std::to_string(static_cast<int>(kTouchPatience)) +
+                                    " s (a dialog over it?)";
             return Status::Failed;
         }
         return Status::Running;
+    }
+    if (step.elapsed - _freeSince > kTouchPatience) {
+        step.error = "the board took none of the drags for " +
+                     std::to_string(static_cast<int>(kTouchPatience)) + " s";
+        return Status::Failed;
     }
     const JewelSwap& swap =
         swaps[static_cast<std::size_t>(engine::random(0, static_cast<int>(swaps.size()) - 1))];

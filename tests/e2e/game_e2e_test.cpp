@@ -3,39 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "tests/support/ProgramRun.h"
-#include "tests/support/TempDir.h"
+#include "tests/e2e/GameRun.h"
 
 namespace {
 
+using tessaro::e2e::stateLines;
 using tessaro::testing::ProgramRun;
 
 ProgramRun play(const TempDir& dir, const std::string& script, const std::string& more = "") {
-    dir.put("script.txt", script);
-    const std::string command = "'" KELM_TESSARO "' --headless --fixed-step --seed 7 --script '" +
-                                dir.path() + "script.txt' --screenshot-dir '" + dir.path() +
-                                "' --data '" + dir.path() + "data' " + more + " 2>&1";
-    return tessaro::testing::runCommand(command);
-}
-
-// The `state` lines a run printed, in order.
-std::vector<std::string> stateLines(const std::string& output) {
-    static const std::regex line("\\{\"scene\":[^\\n]*\\}");
-    std::vector<std::string> lines;
-    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it) {
-        lines.push_back(it->str());
-    }
-    return lines;
+    return tessaro::e2e::playText(dir, script, 7, more).program;
 }
 
 int scoreOf(const std::string& state) {
-    static const std::regex score("\"score\":(\\d+)");
-    std::smatch match;
-    return std::regex_search(state, match, score) ? std::stoi(match[1]) : -1;
+    return tessaro::e2e::numberOf(state, "score");
 }
 
 // From the loading screen to home, ready for touches.
