@@ -395,11 +395,13 @@ void GameScene::_setUpMode() {
             _levelBox->setVisible(true);
             _levelBox->setPosition(110, 240);
             _levelBoxLabel->setString(std::to_string(_level()));
-            _levelLabel->setPosition(330, 250);
+            _levelLabel->setPosition(285, 250);
             _levelLabel->setString("0");
             _levelLabel->setVisible(false);  // the quest bar shows it when the dialog closes
+            // A little smaller, so four quests fit on its right.
             _scorePanel->setVisible(true);
-            _scorePanel->setPosition(330, 150);
+            _scorePanel->setScale(0.85f);
+            _scorePanel->setPosition(285, 150);
             _character->setPosition(200, 90);
             _character->setScaleX(-1);
             break;

@@ -14,6 +14,7 @@
 #include "game/libs/WLabel.h"
 #include "game/libs/WPoolManager.h"
 #include "game/libs/WSprite.h"
+#include "game/libs/WSupport.h"
 #include "game/play/GameScene.h"
 
 namespace {
@@ -95,14 +96,21 @@ engine::Node* GameScene::_questIcon(int code) const {
     } else if (code >= 11 && code <= 14) {
         auto* piece = pieceIcon(JEWEL_BLUE);
         piece->setUpToSpecial(0, code - 10);
-        if (code != 14) {
-            // A question pot: the quest asks for the kind, whatever its colour.
-            for (engine::Node* child : piece->getBody()->getChildren()) {
-                JewelArt::setFrame(child, "ingame/pot_ask.png");
-                break;
-            }
-        }
-        piece->stopAllActions();
+        const bool anyColour = code != 14;
+        // Once the piece has shown its kind (its own next step), it stands still; a question
+        // pot says the quest asks for the kind, whatever its colour.
+        piece->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0),
+             engine::CallFuncN::create([anyColour](engine::Node* node) {
+                 auto* special = static_cast<JewelItem*>(node);
+                 if (anyColour && !special->getBody()->getChildren().empty()) {
+                     JewelArt::setFrame(special->getBody()->getChildren().front(),
+                                        "ingame/pot_ask.png");
+                 }
+                 for (engine::Node* part : WSupport::getAllChildren(special)) {
+                     part->stopAllActions();
+                 }
+             })}));
         icon = piece;
     } else if (code >= 21 && code <= 24) {
         auto* piece = pieceIcon(JEWEL_BLUE);
