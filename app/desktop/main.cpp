@@ -1,13 +1,38 @@
 // kelm-tessaro: the desktop program. It opens the window (or the offscreen surface), stands in
 // for the phone's host and runs the game's own start-up, as the phone does.
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "app/desktop/BoardAutoplay.h"
 #include "app/desktop/DesktopHost.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopShell.h"
 #include "app/desktop/ShellCommands.h"
+#include "engine/platform/FileUtils.h"
+#include "game/shell/startup/AssetSearchPaths.h"
 #include "game/shell/startup/GameApplication.h"
+
+namespace {
+
+// The game's content is its search paths' folders under the asset root. Without them every
+// picture would fail on its own line behind a black window; one line says where we looked.
+bool hasGameContent() {
+    const std::string root = engine::FileUtils::defaultResourceRootPath();
+    for (const std::string& folder : assetSearchPaths()) {
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(root + folder, ignored)) {
+            std::fprintf(stderr,
+                         "kelm-tessaro: no game content in %s (looked for %s there); point "
+                         "--assets at the built content, such as build/release/assets\n",
+                         root.c_str(), folder.substr(0, folder.find('/')).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tessaro::desktop;
@@ -23,6 +48,9 @@ int main(int argc, char** argv) {
     }
     DesktopHost::install(options.offline);
     DesktopShell shell(options);
+    if (!hasGameContent()) {
+        return 1;
+    }
     BoardAutoplay::addTo(shell.scriptRunner());
     ShellCommands::addTo(shell.scriptRunner());
     // The back key on the home screen quits the desktop program.

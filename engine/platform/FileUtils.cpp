@@ -174,6 +174,15 @@ void FileUtils::setInstance(std::unique_ptr<FileUtils> instance) {
 
 FileUtils::FileUtils() : _resourceRoot(defaultResourceRoot()) {}
 
+std::string FileUtils::getDefaultResourceRootPath() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _resourceRoot;
+}
+
+std::string FileUtils::defaultResourceRootPath() {
+    return defaultResourceRoot();
+}
+
 FileUtils::~FileUtils() = default;
 
 void FileUtils::setDefaultResourceRootPath(const std::string& root) {

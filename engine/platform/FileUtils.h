@@ -32,6 +32,10 @@ class FileUtils {
 
     // The asset root; relative search paths live under it.
     void setDefaultResourceRootPath(const std::string& root);
+    std::string getDefaultResourceRootPath() const;
+    // Where a fresh file access puts the root: TESSARO_ASSETS (or its built-in default), else
+    // the built content beside the program's folder (bin/../assets/), else the program's folder.
+    static std::string defaultResourceRootPath();
     // Ordered; each is relative to the root or absolute. With none, the root itself is searched.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/ProgramRun.h"
@@ -178,4 +179,35 @@ TEST(PlaytestCommand, RefusesBadUse) {
     EXPECT_EQ(tool("playtest map.txt --games 0").exitCode, 2);
     EXPECT_EQ(tool("playtest map.txt --seed x").exitCode, 2);
     EXPECT_EQ(tool("playtest no-such-map.txt").exitCode, 1);
+}
+
+// The board commands find the game's configuration files as the game does: the setting, else
+// the built content beside the program; where neither has them, one line says so.
+TEST(BoardCommands, FindTheContentAsTheGameDoesOrSayOnceItIsMissing) {
+    TempDir dir;
+    const std::string layout = dir.put("layout.txt", kLayout);
+    dir.put("empty/readme.txt", "no content");
+    for (const char* command : {"level", "sim"}) {
+        SCOPED_TRACE(command);
+        const auto missing = tessaro::testing::runCommand("TESSARO_ASSETS='" + dir.path() +
+                                                          "empty' " TESSARO_TOOL " " + command +
+                                                          " " + layout + " 2>&1");
+        EXPECT_EQ(missing.exitCode, 1);
+        EXPECT_EQ(missing.output, std::string(command) +
+                                      ": the game's configuration files are "
+                                      "not under " +
+                                      dir.path() +
+                                      "empty/ (no config/config.txt); set TESSARO_ASSETS to the "
+                                      "built content, such as build/release/assets\n");
+    }
+    const std::filesystem::path beside =
+        std::filesystem::path(TESSARO_TOOL).parent_path().parent_path() / "assets";
+    if (!std::filesystem::is_directory(beside)) {
+        GTEST_SKIP() << "no built content beside " << TESSARO_TOOL;
+    }
+    const auto found = tessaro::testing::runCommand(
+        "cd '" + dir.path() + "' && env -u TESSARO_ASSETS " TESSARO_TOOL " sim " + layout +
+        " 2>&1");
+    EXPECT_EQ(found.exitCode, 0) << found.output;
+    EXPECT_EQ(found.output.find("cannot"), std::string::npos) << found.output;
 }

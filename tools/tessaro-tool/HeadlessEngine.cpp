@@ -1,25 +1,30 @@
 #include "tools/tessaro-tool/HeadlessEngine.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <string>
 
-#include "BuildSettings.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "game/shell/startup/AssetSearchPaths.h"
 
 namespace tool {
 
-void useGameAssets() {
-    const char* env = std::getenv("TESSARO_ASSETS");
-    const std::string root = env && *env ? env : build_settings::kAssets;
+bool useGameAssets(const char* command) {
+    // As the game finds it: the setting, else the built content beside the program.
     auto* files = engine::FileUtils::getInstance();
-    if (!root.empty()) {
-        files->setDefaultResourceRootPath(root);
+    files->setDefaultResourceRootPath(engine::FileUtils::defaultResourceRootPath());
+    files->setSearchPaths(assetSearchPaths());
+    if (files->isFileExist(kBoardConfiguration)) {
+        return true;
     }
-    files->setSearchPaths({"Resources_origin/", "Resources_en/"});
+    std::fprintf(stderr,
+                 "%s: the game's configuration files are not under %s (no %s); set "
+                 "TESSARO_ASSETS to the built content, such as build/release/assets\n",
+                 command, files->getDefaultResourceRootPath().c_str(), kBoardConfiguration);
+    return false;
 }
 
 HeadlessEngine::HeadlessEngine() {

@@ -8,9 +8,14 @@
 
 namespace tool {
 
-// Points the file access at the asset root (TESSARO_ASSETS, or the built-in default) and the
-// game's search paths. Needs a ToolFiles alive.
-void useGameAssets();
+// The configuration file every board reads first.
+inline constexpr const char* kBoardConfiguration = "config/config.txt";
+
+// Points the file access at the asset root as the game finds it (TESSARO_ASSETS, else the
+// built content beside the program) and the game's search paths. False, with one line on
+// stderr naming `command`, when the game's configuration files are not there. Needs a
+// ToolFiles alive.
+bool useGameAssets(const char* command);
 
 class HeadlessEngine {
   public:

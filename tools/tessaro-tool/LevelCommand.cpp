@@ -236,7 +236,9 @@ int runLevel(const Arguments& arguments) {
         return kBadUse;
     }
     ToolFiles files;
-    useGameAssets();
+    if (!useGameAssets("level")) {
+        return kFinding;
+    }
     int findings = 0;
     for (const std::string& name : arguments) {
         LevelCheck check(name);

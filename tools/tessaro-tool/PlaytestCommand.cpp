@@ -77,7 +77,9 @@ int runPlaytest(const Arguments& arguments) {
         return kBadUse;
     }
     ToolFiles files;
-    useGameAssets();
+    if (!useGameAssets("playtest")) {
+        return kFinding;
+    }
     // The board complains about every picture it cannot show; a bot shows none.
     engine::LogCapture quiet;
     int result = kSuccess;

@@ -101,7 +101,9 @@ NumberRange numbersOf(SavedKeys::Range range, int levelCount) {
 
 // The mission levels the shipped content has, as the game reads them at start-up.
 int shippedLevelCount() {
-    useGameAssets();
+    if (!useGameAssets("save-dump")) {
+        return 0;
+    }
     const int count =
         MapReader::getInstance()->readerMapFile("config/config_quest.txt").getSetting("max_level");
     if (count < 1) {

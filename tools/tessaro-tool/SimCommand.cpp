@@ -238,7 +238,9 @@ int runSim(const Arguments& arguments) {
         return kBadUse;
     }
     ToolFiles files;
-    useGameAssets();
+    if (!useGameAssets("sim")) {
+        return kFinding;
+    }
     return simulate(*options);
 }
 
