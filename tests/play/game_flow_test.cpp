@@ -190,6 +190,21 @@ TEST_F(GameFlow, TimeLevelUpsRefillTheClockAndTheLastTenSecondsWarn) {
     EXPECT_EQ(DatabaseController::getInstance()->getHighScore(3), 2001);
 }
 
+TEST_F(GameFlow, NoAllowanceOrNoClockBonusAddsNoTime) {
+    putAsset("config/config_chronos.txt",
+             "// MAP-MODE\nitem_1:1\nitem_2:1\nitem_3:1\nitem_4:1\nitem_5:1\nscore_origin:10\n"
+             "max_time_level_1:60\nscore_level_1:100\nmax_level:5\ntime_add:0\n");
+    GameScene* scene = open(3);
+    startPlaying();
+    advance(10);
+    const double left = *scene->getState().time;
+    scene->_addTimer();     // a clock piece, but no bonus set
+    scene->_addScore(101);  // level 2, which has no allowance
+    advance(0.5f);
+    EXPECT_EQ(GameDefine::getInstance()->getLevelGame(), 2);
+    EXPECT_NEAR(*scene->getState().time, left - 0.5, 0.1);
+}
+
 TEST_F(GameFlow, TimeRunningOutMidCascadeEndsOnceTheBoardSettles) {
     putAsset("config/config_chronos.txt",
              "// MAP-MODE\nitem_1:1\nitem_2:1\nitem_3:1\nitem_4:1\n"
