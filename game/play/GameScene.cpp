@@ -387,69 +387,83 @@ void GameScene::_setUpMode() {
         engine::log("game: the board of mode %d level %d has no cells", mode, _level());
     }
     switch (mode) {
-        case 1: {
-            _moves = _board->getMapConfig().getSetting("turn_play");
-            const float width = static_cast<float>(_board->getWidth()) * 92 + 64;
-            _boardBox->setPreferredSize(engine::Size(width, kBoxSize.height));
-            _board->setPosition(width / 2, kBoxSize.height / 2 - kBoardBelowMiddle);
-            _levelBox->setVisible(true);
-            _levelBox->setPosition(110, 240);
-            _levelBoxLabel->setString(std::to_string(_level()));
-            _levelLabel->setPosition(285, 250);
-            _levelLabel->setString("0");
-            _levelLabel->setVisible(false);  // the quest bar shows it when the dialog closes
-            // A little smaller, so four quests fit on its right.
-            _scorePanel->setVisible(true);
-            _scorePanel->setScale(0.85f);
-            _scorePanel->setPosition(285, 150);
-            _character->setPosition(200, 90);
-            _character->setScaleX(-1);
+        case 1:
+            _setUpMission();
             break;
-        }
         case 2:
-            _highScorePanel->setVisible(true);
-            _highScorePanel->setPosition(160, 150);
-            _scorePanel->setVisible(true);
-            _scorePanel->setPosition(640, 150);
-            _character->setPosition(400, 140);
-            _highScore = GameLinks::getHighScore(2);
-            _highScoreLabel->setString(std::to_string(_highScore));
+            _setUpClassic();
             break;
         case 3:
-            _scorePanel->setVisible(true);
-            _scorePanel->setPosition(640, 215);
-            _highScorePanel->setVisible(true);
-            _highScorePanel->setPosition(160, 215);
-            _timePanel->setVisible(true);
-            _timePanel->setPosition(470, 75);
-            _levelLabel->setVisible(true);
-            _levelLabel->setString(std::to_string(_level()));
-            _levelLabel->setPosition(130, 75);
-            _character->setPosition(400, 200);
-            _highScore = GameLinks::getHighScore(3);
-            _highScoreLabel->setString(std::to_string(_highScore));
-            _playTime(-1);
+            _setUpTime();
             break;
-        default: {
-            _scorePanel->setVisible(true);
-            _scorePanel->setPosition(400, 200);
-            _catchIcon->setVisible(true);
-            _btnHint->setVisible(false);
-            _character->setPosition(200, 120);
-            _character->setScaleX(-1);
-            _btnPause->setLocalZOrder(10);
-            _btnSpecial->setLocalZOrder(10);
-            // Pause and special item sit up beside the right end of the taller board box.
-            const engine::Size size = getSize();
-            const float y = size.height - 200 * _topScale();
-            _btnPause->setPosition(size.width - 80 * _bottomScale(), y);
-            _btnSpecial->setPosition(_btnPause->getPositionX() - kButtonGap * _bottomScale(), y);
-            _catchIcon->setPosition(_btnSpecial->getPositionX() - kButtonGap * _topScale(), y);
+        default:
+            _setUpSpecial();
             break;
-        }
     }
     _render[kSlotSpecial] = GameLinks::getSpecialCount();
     _specialCountLabel->setString(std::to_string(_render[kSlotSpecial]));
+}
+
+void GameScene::_setUpMission() {
+    _moves = _board->getMapConfig().getSetting("turn_play");
+    const float width = static_cast<float>(_board->getWidth()) * 92 + 64;
+    _boardBox->setPreferredSize(engine::Size(width, kBoxSize.height));
+    _board->setPosition(width / 2, kBoxSize.height / 2 - kBoardBelowMiddle);
+    _levelBox->setVisible(true);
+    _levelBox->setPosition(110, 240);
+    _levelBoxLabel->setString(std::to_string(_level()));
+    _levelLabel->setPosition(285, 250);
+    _levelLabel->setString("0");
+    _levelLabel->setVisible(false);  // the quest bar shows it when the dialog closes
+    // A little smaller, so four quests fit on its right.
+    _scorePanel->setVisible(true);
+    _scorePanel->setScale(0.85f);
+    _scorePanel->setPosition(285, 150);
+    _character->setPosition(200, 90);
+    _character->setScaleX(-1);
+}
+
+void GameScene::_setUpClassic() {
+    _highScorePanel->setVisible(true);
+    _highScorePanel->setPosition(160, 150);
+    _scorePanel->setVisible(true);
+    _scorePanel->setPosition(640, 150);
+    _character->setPosition(400, 140);
+    _highScore = GameLinks::getHighScore(2);
+    _highScoreLabel->setString(std::to_string(_highScore));
+}
+
+void GameScene::_setUpTime() {
+    _scorePanel->setVisible(true);
+    _scorePanel->setPosition(640, 215);
+    _highScorePanel->setVisible(true);
+    _highScorePanel->setPosition(160, 215);
+    _timePanel->setVisible(true);
+    _timePanel->setPosition(470, 75);
+    _levelLabel->setVisible(true);
+    _levelLabel->setString(std::to_string(_level()));
+    _levelLabel->setPosition(130, 75);
+    _character->setPosition(400, 200);
+    _highScore = GameLinks::getHighScore(3);
+    _highScoreLabel->setString(std::to_string(_highScore));
+    _playTime(-1);
+}
+
+void GameScene::_setUpSpecial() {
+    _scorePanel->setVisible(true);
+    _scorePanel->setPosition(400, 200);
+    _catchIcon->setVisible(true);
+    _btnHint->setVisible(false);
+    _character->setPosition(200, 120);
+    _character->setScaleX(-1);
+    _btnPause->setLocalZOrder(10);
+    _btnSpecial->setLocalZOrder(10);
+    // Pause and special item sit up beside the right end of the taller board box.
+    const engine::Size size = getSize();
+    const float y = size.height - 200 * _topScale();
+    _btnPause->setPosition(size.width - 80 * _bottomScale(), y);
+    _btnSpecial->setPosition(_btnPause->getPositionX() - kButtonGap * _bottomScale(), y);
+    _catchIcon->setPosition(_btnSpecial->getPositionX() - kButtonGap * _topScale(), y);
 }
 
 void GameScene::_slideButtonsIn() {

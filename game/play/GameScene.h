@@ -174,6 +174,10 @@ class GameScene : public WScene {
     void _buildPanels();
     void _buildTimePanel();
     void _setUpMode();
+    void _setUpMission();
+    void _setUpClassic();
+    void _setUpTime();
+    void _setUpSpecial();
     void _slideButtonsIn();
     void _installButtonHandlers();
     void _onPause();

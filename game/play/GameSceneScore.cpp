@@ -1,5 +1,7 @@
 // Points: the score and its count-up, the level-ups of the classic and time modes, and the
 // praise words a big move earns.
+#include <vector>
+
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -33,6 +35,81 @@ std::string numbered(const char* format, int number) {
 
 engine::FiniteTimeAction* recycleSelf() {
     return engine::CallFuncN::create([](engine::Node* node) { JewelArt::recycle(node); });
+}
+
+// A praise word on the background over the board box's centre.
+WSprite* praiseWord(engine::Node* background, const char* picture, const engine::Vec2& centre) {
+    auto* sprite = WSprite::create(picture);
+    background->addChild(sprite, 99);
+    sprite->setPosition(centre);
+    return sprite;
+}
+
+// The word's own entrance, then the stay and fade every word shares.
+void enterStayAndFade(engine::Node* word, std::vector<engine::FiniteTimeAction*> steps) {
+    steps.push_back(engine::DelayTime::create(0.6f));
+    steps.push_back(engine::FadeOut::create(0.2f));
+    steps.push_back(recycleSelf());
+    word->runAction(engine::Sequence::create(steps));
+}
+
+void praiseCool(engine::Node* background, const char* picture, const engine::Vec2& centre) {
+    WSprite* cool = praiseWord(background, picture, centre);
+    cool->setPosition(centre - engine::Vec2(0, 50));
+    cool->setOpacity(0);
+    enterStayAndFade(cool, {engine::Spawn::create({engine::MoveTo::create(0.2f, centre),
+                                                   engine::FadeIn::create(0.2f)})});
+}
+
+void praiseGreat(engine::Node* background, const char* picture, const engine::Vec2& centre) {
+    WSprite* great = praiseWord(background, picture, centre);
+    great->setAnchorPoint(engine::Vec2(0.5f, 0));
+    great->setPosition(centre - engine::Vec2(0, great->getContentSize().height / 2));
+    great->setScale(1.5f, 0.1f);
+    enterStayAndFade(
+        great, {engine::ScaleTo::create(0.08f, 1.5f, 1.2f), engine::ScaleTo::create(0.06f, 0.7f, 2),
+                engine::ScaleTo::create(0.06f, 1, 1)});
+}
+
+void praiseExcellence(engine::Node* background, const char* picture, const engine::Vec2& centre) {
+    WSprite* first = praiseWord(background, picture, centre);
+    first->setScale(3);
+    first->setOpacity(0);
+    enterStayAndFade(
+        first,
+        {engine::Spawn::create({engine::ScaleTo::create(0.2f, 1), engine::FadeIn::create(0.2f)})});
+    WSprite* echo = praiseWord(background, picture, centre);
+    echo->setOpacity(0);
+    echo->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.2f), engine::FadeTo::create(0, 255),
+                                  engine::Spawn::create({engine::ScaleTo::create(0.4f, 1.3f),
+                                                         engine::FadeOut::create(0.4f)}),
+                                  recycleSelf()}));
+}
+
+// Two trains of five copies sweep in from either side and meet in the middle.
+void praisePerfect(engine::Node* background, const char* picture, const engine::Vec2& centre,
+                   float width) {
+    for (int train = 0; train < 2; ++train) {
+        const float dy = train == 0 ? -100 : 100;
+        const engine::Vec2 start(train == 0 ? width + 100 : -100, centre.y + dy);
+        for (int k = 0; k < 5; ++k) {
+            const int z = 99 - k;
+            auto* copy = WSprite::create(picture);
+            copy->setOpacity(static_cast<std::uint8_t>((z * 30 + 101) % 256));
+            copy->setPosition(start);
+            background->addChild(copy, z);
+            copy->runAction(engine::Sequence::create({
+                engine::DelayTime::create(static_cast<float>(k) / 15),
+                engine::EaseBackOut::create(
+                    engine::MoveTo::create(0.4f, engine::Vec2(centre.x, centre.y + dy))),
+                engine::DelayTime::create(0.6f),
+                engine::EaseBackIn::create(engine::MoveTo::create(0.4f, centre)),
+                engine::FadeOut::create(0.6f),
+                recycleSelf(),
+            }));
+        }
+    }
 }
 
 }  // namespace
@@ -112,78 +189,19 @@ void GameScene::_checkLevelEffect() {
 void GameScene::_showPraise(int step) {
     const char* picture = kPraise[step - 1].picture;
     const engine::Vec2 centre = _boxCentre();
-    const auto word = [&] {
-        auto* sprite = WSprite::create(picture);
-        _background->addChild(sprite, 99);
-        sprite->setPosition(centre);
-        return sprite;
-    };
-    const auto stayAndFade = [] {
-        return std::vector<engine::FiniteTimeAction*>{engine::DelayTime::create(0.6f),
-                                                      engine::FadeOut::create(0.2f), recycleSelf()};
-    };
-    if (step == 1) {
-        auto* cool = word();
-        cool->setPosition(centre - engine::Vec2(0, 50));
-        cool->setOpacity(0);
-        std::vector<engine::FiniteTimeAction*> steps{engine::Spawn::create(
-            {engine::MoveTo::create(0.2f, centre), engine::FadeIn::create(0.2f)})};
-        for (auto* action : stayAndFade()) {
-            steps.push_back(action);
-        }
-        cool->runAction(engine::Sequence::create(steps));
-    } else if (step == 2) {
-        auto* great = word();
-        great->setAnchorPoint(engine::Vec2(0.5f, 0));
-        great->setPosition(centre - engine::Vec2(0, great->getContentSize().height / 2));
-        great->setScale(1.5f, 0.1f);
-        std::vector<engine::FiniteTimeAction*> steps{engine::ScaleTo::create(0.08f, 1.5f, 1.2f),
-                                                     engine::ScaleTo::create(0.06f, 0.7f, 2),
-                                                     engine::ScaleTo::create(0.06f, 1, 1)};
-        for (auto* action : stayAndFade()) {
-            steps.push_back(action);
-        }
-        great->runAction(engine::Sequence::create(steps));
-    } else if (step == 3) {
-        auto* first = word();
-        first->setScale(3);
-        first->setOpacity(0);
-        std::vector<engine::FiniteTimeAction*> steps{engine::Spawn::create(
-            {engine::ScaleTo::create(0.2f, 1), engine::FadeIn::create(0.2f)})};
-        for (auto* action : stayAndFade()) {
-            steps.push_back(action);
-        }
-        first->runAction(engine::Sequence::create(steps));
-        auto* echo = word();
-        echo->setOpacity(0);
-        echo->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(0.2f), engine::FadeTo::create(0, 255),
-             engine::Spawn::create(
-                 {engine::ScaleTo::create(0.4f, 1.3f), engine::FadeOut::create(0.4f)}),
-             recycleSelf()}));
-    } else {
-        // Two trains of five copies sweep in from either side and meet in the middle.
-        const float width = getSize().width;
-        for (int train = 0; train < 2; ++train) {
-            const float dy = train == 0 ? -100 : 100;
-            const engine::Vec2 start(train == 0 ? width + 100 : -100, centre.y + dy);
-            for (int k = 0; k < 5; ++k) {
-                const int z = 99 - k;
-                auto* copy = WSprite::create(picture);
-                copy->setOpacity(static_cast<std::uint8_t>((z * 30 + 101) % 256));
-                copy->setPosition(start);
-                _background->addChild(copy, z);
-                copy->runAction(engine::Sequence::create({
-                    engine::DelayTime::create(static_cast<float>(k) / 15),
-                    engine::EaseBackOut::create(
-                        engine::MoveTo::create(0.4f, engine::Vec2(centre.x, centre.y + dy))),
-                    engine::DelayTime::create(0.6f),
-                    engine::EaseBackIn::create(engine::MoveTo::create(0.4f, centre)),
-                    engine::FadeOut::create(0.6f),
-                    recycleSelf(),
-                }));
-            }
-        }
+    switch (step) {
+        case 1:
+            praiseCool(_background, picture, centre);
+            break;
+        case 2:
+            praiseGreat(_background, picture, centre);
+            break;
+        case 3:
+            praiseExcellence(_background, picture, centre);
+            break;
+        default:
+            praisePerfect(_background, picture, centre, getSize().width);
+            break;
     }
 }
 
