@@ -3,14 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/desktop/ShownGame.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "game/board/JewelGame.h"
-#include "game/libs/WButtonSprite.h"
 #include "game/play/GameScene.h"
-#include "game/shell/core/BaseScene.h"
-#include "game/shell/core/TopLayer.h"
 
 namespace tessaro::desktop {
 namespace {
@@ -26,31 +24,12 @@ engine::Vec2 cellPoint(const JewelGame& board, const Jewel_Main_Struct& cell) {
     return board.convertToWorldSpace(board._getPositionByXY(cell.x, cell.y));
 }
 
-GameScene* shownGame() {
-    if (!BaseScene::hasInstance() || BaseScene::getInstance()->isChanging() ||
-        BaseScene::getInstance()->getCurrentType() != SCENE_TYPE_GAME) {
-        return nullptr;
-    }
-    return static_cast<GameScene*>(BaseScene::getInstance()->getCurrentScreen());
-}
-
 }  // namespace
 
 void BoardAutoplay::addTo(ScriptRunner& runner) {
     auto autoplay = std::make_shared<BoardAutoplay>();
     runner.addCommand("autoplay", {ScriptParam::count("moves")},
                       [autoplay](ScriptRunner::Step& step) { return autoplay->step(step); });
-}
-
-bool BoardAutoplay::takesMoves(const GameScene& game) {
-    const JewelGame* board = game.getBoard();
-    const WButtonSprite* pause = game.getPauseButton();
-    // The pause button comes alive when play starts (after the entrance, after the quest
-    // dialog) and the game scene keeps it off while the game ends.
-    return board && board->getCanTouch() && !game.getEndGame() && !game.getQuestDialog() && pause &&
-           pause->isTouchEnabled() &&
-           engine::Director::getInstance()->getEventDispatcher()->isEnabled() &&
-           !(TopLayer::hasInstance() && TopLayer::getInstance()->shownDialog());
 }
 
 void BoardAutoplay::_restart(int limit, float now) {

@@ -29,9 +29,6 @@ class BoardAutoplay {
     static void addTo(ScriptRunner& runner);
 
     ScriptRunner::Status step(ScriptRunner::Step& step);
-    // Whether a player's finger on the board would make a move now: the game is in play, no
-    // dialog covers it and no move is running.
-    static bool takesMoves(const GameScene& game);
 
   private:
     enum class Phase { Waiting, Dragging };

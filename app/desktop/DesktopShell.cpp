@@ -49,6 +49,7 @@ DesktopShell::DesktopShell(DesktopOptions options) : _options(std::move(options)
 
 DesktopShell::~DesktopShell() {
     engine::Director::getInstance()->setInputPump(nullptr);
+    _pump.closeControllers();
     SDL_Quit();
 }
 
@@ -66,7 +67,7 @@ bool DesktopShell::openOutput() {
         director->setDrawsOnlyForScreenshots(true);
         return true;
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "kelm-tessaro: no display (%s); try --headless\n", SDL_GetError());
         return false;
     }

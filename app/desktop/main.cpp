@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/desktop/BoardAutoplay.h"
+#include "app/desktop/BoardCursor.h"
 #include "app/desktop/DesktopHost.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopShell.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     }
     BoardAutoplay::addTo(shell.scriptRunner());
     ShellCommands::addTo(shell.scriptRunner());
+    BoardCursor cursor;
     // The back key on the home screen quits the desktop program.
     GameApplication game({.quit = [&shell] { shell.requestQuit(); }});
     return shell.run(game);

@@ -40,7 +40,7 @@ class EventTouch : public Event {
     std::vector<Touch*> _touches;
 };
 
-enum class KeyCode { None, Back, Menu, Enter, Space, Left, Right, Up, Down, F11, Other };
+enum class KeyCode { None, Back, Menu, Enter, Space, Left, Right, Up, Down, F11, H, P, Other };
 
 class EventKeyboard : public Event {
   public:

@@ -21,7 +21,24 @@ constexpr KeyMapping kKeys[] = {
     {SDLK_ESCAPE, KeyCode::Back},  {SDLK_AC_BACK, KeyCode::Back}, {SDLK_MENU, KeyCode::Menu},
     {SDLK_RETURN, KeyCode::Enter}, {SDLK_SPACE, KeyCode::Space},  {SDLK_LEFT, KeyCode::Left},
     {SDLK_RIGHT, KeyCode::Right},  {SDLK_UP, KeyCode::Up},        {SDLK_DOWN, KeyCode::Down},
-    {SDLK_F11, KeyCode::F11},
+    {SDLK_F11, KeyCode::F11},      {SDLK_h, KeyCode::H},          {SDLK_p, KeyCode::P},
+};
+
+struct ButtonMapping {
+    Uint8 button;
+    KeyCode key;
+};
+
+// A game controller plays as the keyboard does: the pad moves, A picks, B is the back key.
+constexpr ButtonMapping kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyCode::Up},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::Left},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::Right},
+    {SDL_CONTROLLER_BUTTON_A, KeyCode::Enter},
+    {SDL_CONTROLLER_BUTTON_B, KeyCode::Back},
+    {SDL_CONTROLLER_BUTTON_X, KeyCode::H},
+    {SDL_CONTROLLER_BUTTON_START, KeyCode::P},
 };
 
 KeyCode keyOf(SDL_Keycode key) {
@@ -89,6 +106,12 @@ void SdlEventPump::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             handleWindowEvent(event);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            handleController(event);
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             enterBackground();
             break;
@@ -148,6 +171,38 @@ void SdlEventPump::handleKey(const SDL_Event& event) {
         return;
     }
     dispatcher().dispatchKeyEvent(keyOf(key), pressed);
+}
+
+void SdlEventPump::handleController(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        // The added event names a device index; every later one the controller's own id.
+        if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
+            _controllers[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))] =
+                controller;
+        }
+        return;
+    }
+    if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+        auto open = _controllers.find(event.cdevice.which);
+        if (open != _controllers.end()) {
+            SDL_GameControllerClose(open->second);
+            _controllers.erase(open);
+        }
+        return;
+    }
+    for (const auto& mapping : kButtons) {
+        if (mapping.button == event.cbutton.button) {
+            dispatcher().dispatchKeyEvent(mapping.key, event.type == SDL_CONTROLLERBUTTONDOWN);
+            return;
+        }
+    }
+}
+
+void SdlEventPump::closeControllers() {
+    for (const auto& [id, controller] : _controllers) {
+        SDL_GameControllerClose(controller);
+    }
+    _controllers.clear();
 }
 
 void SdlEventPump::handleWindowEvent(const SDL_Event& event) {

@@ -2,6 +2,8 @@
 // a touch of its own (a finger's synthetic mouse events are ignored, so one finger is never two
 // touches); Escape and the Android back key are KeyCode::Back; losing focus or being minimised
 // sends the application to the background and getting them back brings it to the foreground.
+// Game controllers are opened as they are plugged in and play as the keyboard: the pad is the
+// arrow keys, A is Enter, B the back key, X is H (the hint) and Start is P (pause).
 // Window positions are scaled to output pixels, which the Director maps through show-all.
 //
 //     engine::SdlEventPump pump;
@@ -17,6 +19,7 @@
 #include "engine/base/Vec2.h"
 
 union SDL_Event;
+struct _SDL_GameController;  // SDL's SDL_GameController
 
 namespace engine {
 
@@ -43,11 +46,14 @@ class SdlEventPump {
     // Background and foreground as the platform would send them (scripts use these too).
     void enterBackground();
     void enterForeground();
+    // Lets go of the controllers opened so far (before SDL shuts down).
+    void closeControllers();
 
   private:
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void handleFinger(const SDL_Event& event);
+    void handleController(const SDL_Event& event);
 
     Hooks _hooks;
     Application* _application = nullptr;
@@ -62,6 +68,8 @@ class SdlEventPump {
     Vec2 _mouseAt;
     // SDL finger ids to touches; touch id 0 stays the mouse's.
     std::map<std::int64_t, Held> _fingers;
+    // Open game controllers by their joystick instance id.
+    std::map<std::int32_t, ::_SDL_GameController*> _controllers;
 };
 
 }  // namespace engine
