@@ -135,6 +135,19 @@ TEST_F(BoxAchievementTest, AClaimButtonScrolledOutOfTheListClaimsNothing) {
     EXPECT_TRUE(achievements().getAchievement().at(kFirstScore).claimed);
 }
 
+TEST_F(BoxAchievementTest, TheListDragsFromAClaimButtonWithoutClaiming) {
+    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 500);
+    auto* box = open();
+    WButtonSprite* claim = claimButton(box, kFirstScore);
+    const engine::Vec2 before = box->getRow(kFirstScore)->convertToWorldSpace(engine::Vec2());
+    const engine::Vec2 from = deviceCentre(claim);
+    drag(from, from + engine::Vec2(0, 300), 0.3f);
+    advance(1.0f);
+    EXPECT_FALSE(achievements().getAchievement().at(kFirstScore).claimed);
+    EXPECT_GT(box->getRow(kFirstScore)->convertToWorldSpace(engine::Vec2()).y, before.y + 50)
+        << "the list followed the finger";
+}
+
 TEST_F(BoxAchievementTest, RowsShowEachState) {
     achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 2000);  // 0, 1 and 2 done
     achievements().getReward(kFirstScore);
