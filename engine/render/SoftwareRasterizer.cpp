@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -365,6 +367,11 @@ Span spanOf(const Setup& setup, int y) {
 // One triangle's texels and tint, walked along its rows.
 template <class Texels, class Tint>
 struct Walk {
+    // Untinted texels over the destination: where all four are opaque they replace it, and where
+    // all four are clear they leave it, exactly as the blend's sums would, at a fraction of the
+    // cost (a background, the empty corners of a picture).
+    static constexpr bool kMayCopyOpaque = std::is_same_v<Tint, NoTint>;
+
     Walk(const Setup& setup, const SDL_Surface* texture) : texels(setup, texture), tint(setup) {}
     void startRow(int x, int y) {
         float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
@@ -400,6 +407,15 @@ void paintSpan(std::uint32_t* row, Span span, int y, W walk, const Span& scissor
         std::uint32_t src[4];
         for (std::uint32_t& pixel : src) {
             pixel = walk.next();
+        }
+        if constexpr (W::kMayCopyOpaque && std::is_same_v<Blend, OverBlend>) {
+            if ((src[0] & src[1] & src[2] & src[3]) >= 0xff000000u) {
+                std::memcpy(row + x, src, sizeof src);
+                continue;
+            }
+            if (((src[0] | src[1] | src[2] | src[3]) >> 24) == 0) {
+                continue;  // clear texels leave the destination as it is
+            }
         }
         Blend::mixFour(src, row + x);
     }
