@@ -1,0 +1,36 @@
+// The difficulty curve is rebuilt with every content change, so the bot must be quick: one
+// mission game, headless, from building the board to its verdict. Goal: 60 missions x 20 games
+// in under a minute: 50 ms a game at most.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "tools/tessaro-tool/HeadlessEngine.h"
+#include "tools/tessaro-tool/PlaytestBot.h"
+#include "tools/tessaro-tool/ToolFiles.h"
+
+namespace {
+
+void BM_PlaytestMissionGame(benchmark::State& state) {
+    tool::ToolFiles files;
+    tool::useGameAssets();
+    engine::LogCapture quiet;
+    std::uint64_t seed = 1;
+    int won = 0;
+    for (auto _ : state) {
+        tool::HeadlessEngine headless;
+        const tool::PlaytestGame game = tool::PlaytestBot(seed++).play("map/map30.txt");
+        if (!game.readable) {
+            state.SkipWithError("map/map30.txt makes no board (is TESSARO_ASSETS set?)");
+            break;
+        }
+        won += game.won ? 1 : 0;
+    }
+    state.counters["games_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    benchmark::DoNotOptimize(won);
+}
+BENCHMARK(BM_PlaytestMissionGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
