@@ -64,3 +64,17 @@ bool JewelBackground::getProperties(int property) const {
     }
     return !(_kind == kKindOverlay && _value >= OVERLAY_COVER && _value <= OVERLAY_LOCK);
 }
+
+int JewelBackground::questCode(int value) {
+    switch (value) {
+        case OVERLAY_COVER:
+            return QUEST_COVER;
+        case OVERLAY_ICE:
+        case OVERLAY_ICE_TWO:
+            return QUEST_ICE;
+        case OVERLAY_LOCK:
+            return QUEST_LOCK;
+        default:
+            return 0;
+    }
+}

@@ -25,6 +25,8 @@ class JewelBackground : public engine::Node {
     // Takes the overlay off after `delay`; the tile then returns to the pool.
     void destroyBreak(float delay);
     bool getProperties(int property) const;
+    // The quest an overlay of `value` counts towards when it breaks (0 for none, stones).
+    static int questCode(int value);
 
     int getKind() const { return _kind; }
     int getValue() const { return _value; }

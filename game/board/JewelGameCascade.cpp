@@ -610,17 +610,7 @@ int JewelGame::_questCodeOf(int kind, engine::Node* thing) const {
     if (overlay->getKind() != JewelBackground::kKindOverlay) {
         return 0;
     }
-    switch (overlay->getValue()) {
-        case OVERLAY_COVER:
-            return QUEST_COVER;
-        case OVERLAY_ICE:
-        case OVERLAY_ICE_TWO:
-            return QUEST_ICE;
-        case OVERLAY_LOCK:
-            return QUEST_LOCK;
-        default:
-            return 0;
-    }
+    return JewelBackground::questCode(overlay->getValue());
 }
 
 void JewelGame::__callbackQuest(const int& kind, engine::Node* thing, const float& delay) {

@@ -3,13 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
-#include "engine/platform/FileUtils.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/TextureCache.h"
 #include "tests/support/BoardTest.h"
 
 namespace {
@@ -18,18 +14,8 @@ class BoardPictureTest : public tessaro::testing::BoardTest {
   protected:
     void SetUp() override {
         BoardTest::SetUp();
-        const char* root = std::getenv("TESSARO_ASSETS");
-        ASSERT_TRUE(root) << "TESSARO_ASSETS is not set";
-        auto* files = engine::FileUtils::getInstance();
-        files->addSearchPath(std::string(root) + "/Resources_origin");
-        files->addSearchPath(std::string(root) + "/Resources_en");
+        useShippedPictures();
         director().setRenderer(std::make_unique<engine::OffscreenRenderer>());
-    }
-    void TearDown() override {
-        BoardTest::TearDown();
-        director().setRenderer(nullptr);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
     }
 
     engine::OffscreenRenderer& offscreen() {

@@ -2,14 +2,10 @@
 // and when a picture changes, and the window shows exactly what a whole offscreen frame would.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/TextureCache.h"
 #include "tests/support/BoardTest.h"
 #include "tests/support/SurfaceWindowCheck.h"
 
@@ -22,18 +18,8 @@ class BoardRedrawTest : public tessaro::testing::BoardTest {
   protected:
     void SetUp() override {
         BoardTest::SetUp();
-        const char* root = std::getenv("TESSARO_ASSETS");
-        ASSERT_TRUE(root) << "TESSARO_ASSETS is not set";
-        auto* files = engine::FileUtils::getInstance();
-        files->addSearchPath(std::string(root) + "/Resources_origin");
-        files->addSearchPath(std::string(root) + "/Resources_en");
+        useShippedPictures();
         tessaro::testing::useSurfaceWindow();
-    }
-    void TearDown() override {
-        BoardTest::TearDown();
-        director().setRenderer(nullptr);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
     }
 
     // Every picture shown under `node` (which texture, which part of it), in drawing order.

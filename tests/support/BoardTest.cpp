@@ -1,6 +1,11 @@
 #include "tests/support/BoardTest.h"
 
+#include <cstdlib>
+
 #include "engine/platform/FileUtils.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/board/JewelLayout.h"
 #include "tests/support/LayoutMap.h"
 #include "tests/support/TempDir.h"
@@ -24,6 +29,20 @@ void BoardTest::TearDown() {
     EngineTest::TearDown();
     engine::FileUtils::getInstance()->purgeCachedEntries();
     _assets.reset();
+    if (_shippedPictures) {
+        engine::Director::getInstance()->setRenderer(nullptr);
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+    }
+}
+
+void BoardTest::useShippedPictures() {
+    const char* root = std::getenv("TESSARO_ASSETS");
+    ASSERT_TRUE(root) << "TESSARO_ASSETS is not set";
+    auto* files = engine::FileUtils::getInstance();
+    files->addSearchPath(std::string(root) + "/Resources_origin");
+    files->addSearchPath(std::string(root) + "/Resources_en");
+    _shippedPictures = true;
 }
 
 void BoardTest::putAsset(const std::string& name, const std::string& content) {

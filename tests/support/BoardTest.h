@@ -24,6 +24,9 @@ class BoardTest : public EngineTest {
     void SetUp() override;
     void TearDown() override;
 
+    // For tests that draw: the built pictures (TESSARO_ASSETS) join the search paths, and the
+    // picture caches are emptied again after the test.
+    void useShippedPictures();
     // Writes an asset (a map or a configuration file) the board can read by name.
     void putAsset(const std::string& name, const std::string& content);
     // A map of the given size with `rows` as its pieces; `extra` is appended as is (more
@@ -48,6 +51,7 @@ class BoardTest : public EngineTest {
 
   private:
     std::unique_ptr<TempDir> _assets;
+    bool _shippedPictures = false;
     // The tests draw no pictures; the board's complaints about missing ones stay here.
     engine::LogCapture _quiet;
 };

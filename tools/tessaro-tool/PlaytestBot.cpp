@@ -68,17 +68,7 @@ int overlayQuest(const JewelGame& board, int x, int y) {
     if (!overlay || overlay->getKind() != JewelBackground::kKindOverlay) {
         return 0;
     }
-    switch (overlay->getValue()) {
-        case OVERLAY_COVER:
-            return QUEST_COVER;
-        case OVERLAY_ICE:
-        case OVERLAY_ICE_TWO:
-            return QUEST_ICE;
-        case OVERLAY_LOCK:
-            return QUEST_LOCK;
-        default:
-            return 0;
-    }
+    return JewelBackground::questCode(overlay->getValue());
 }
 
 // How much a move is worth to a player who reads the quests: every piece it clears, more for
