@@ -10,7 +10,7 @@ namespace tessaro::desktop {
 const char* DesktopOptions::usage() {
     return "usage: kelm-tessaro [--headless] [--fixed-step] [--seed N] [--script FILE]\n"
            "                    [--screenshot-dir DIR] [--assets DIR] [--data DIR] [--offline]\n"
-           "                    [--window WxH] [--renderer auto|software|accelerated]";
+           "                    [--window WxH] [--renderer auto|software|accelerated] [--verbose]";
 }
 
 bool DesktopOptions::parseWindow(const std::string& text, std::string& error) {
@@ -26,6 +26,7 @@ bool DesktopOptions::parseWindow(const std::string& text, std::string& error) {
     }
     windowWidth = width;
     windowHeight = height;
+    windowChosen = true;
     return true;
 }
 
@@ -47,6 +48,8 @@ bool DesktopOptions::parse(int argc, char** argv, std::string& error) {
             fixedStep = true;
         } else if (option == "--offline") {
             offline = true;
+        } else if (option == "--verbose") {
+            verbose = true;
         } else if (option == "--help" || option == "-h") {
             help = true;
         } else if (option == "--seed") {

@@ -15,6 +15,8 @@ struct DesktopOptions {
     bool fixedStep = false;  // frames of 1/60 s as fast as they run
     bool offline = false;    // the stand-in host reports no network
     bool help = false;
+    bool verbose = false;       // a line on the window kept and the slowest frame at exit
+    bool windowChosen = false;  // --window given: it wins over the size kept from the last run
     std::optional<unsigned> seed;
     std::string script;
     std::string screenshotDir = ".";

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -45,6 +46,13 @@ DesktopShell::DesktopShell(DesktopOptions options) : _options(std::move(options)
     environment.foreground = [this] { _pump.enterForeground(); };
     _script = std::make_unique<ScriptRunner>(std::move(environment));
     _meter.addTo(*_script);
+    // What F11 does, for scripts: full screen and back (nothing without a window).
+    _script->addCommand("fullscreen", {}, [this](ScriptRunner::Step&) {
+        if (_window) {
+            toggleFullscreen();
+        }
+        return ScriptRunner::Status::Done;
+    });
 }
 
 DesktopShell::~DesktopShell() {
@@ -71,15 +79,30 @@ bool DesktopShell::openOutput() {
         std::fprintf(stderr, "kelm-tessaro: no display (%s); try --headless\n", SDL_GetError());
         return false;
     }
+    // The window the player left last time, unless the command line asks for another.
+    _memory = std::make_unique<WindowMemory>(engine::FileUtils::getInstance()->getWritablePath() +
+                                             WindowMemory::kFileName);
+    _placement = {_options.windowWidth, _options.windowHeight, false};
+    if (!_options.windowChosen) {
+        _placement = _memory->load().value_or(_placement);
+    }
     engine::OpenedWindow opened = engine::openWindow(
-        kWindowTitle, _options.windowWidth, _options.windowHeight,
+        kWindowTitle, _placement.width, _placement.height,
         engine::windowPathNamed(_options.renderer).value_or(engine::WindowPath::Automatic));
     if (!opened.renderer) {
         std::fprintf(stderr, "kelm-tessaro: could not open a window; try --headless\n");
         return false;
     }
     _window = opened.window;
+    if (_placement.fullscreen) {
+        _window->toggleFullscreen();
+    }
     _pump.setPixelsPerPoint(_window->pixelsPerPoint());
+    keepPlacement();
+    if (_options.verbose) {
+        std::printf("Window: %dx%d, %s\n", _placement.width, _placement.height,
+                    _placement.fullscreen ? "full screen" : "windowed");
+    }
     director->setRenderer(std::move(opened.renderer));
     return true;
 }
@@ -100,7 +123,7 @@ int DesktopShell::run(engine::Application& application) {
                     .toggleFullscreen =
                         [this] {
                             if (_window) {
-                                _window->toggleFullscreen();
+                                toggleFullscreen();
                             }
                         },
                     .resized =
@@ -108,6 +131,7 @@ int DesktopShell::run(engine::Application& application) {
                             if (_window) {
                                 _window->refreshFrameSize();
                                 _pump.setPixelsPerPoint(_window->pixelsPerPoint());
+                                keepPlacement();
                             }
                         },
                     .exposed =
@@ -128,10 +152,42 @@ int DesktopShell::run(engine::Application& application) {
         return 1;
     }
     loop();
+    if (_options.verbose) {
+        std::printf("Worst frame: %.2f ms\n", _meter.worstOfRun() * 1000);
+        std::fflush(stdout);
+    }
     int code = _options.script.empty() ? 0 : _script->exitCode();
     director->reset();
     director->setRenderer(nullptr);
     return code;
+}
+
+void DesktopShell::toggleFullscreen() {
+    _window->toggleFullscreen();
+    SDL_Window* window = _window->sdlWindow();
+    // Back from full screen, the window gets the size it had (not every window system
+    // restores it by itself).
+    if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        SDL_SetWindowSize(window, _placement.width, _placement.height);
+    }
+    keepPlacement();
+}
+
+void DesktopShell::keepPlacement() {
+    SDL_Window* window = _window ? _window->sdlWindow() : nullptr;
+    if (!window) {
+        return;
+    }
+    WindowPlacement now = _placement;
+    now.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    // Full screen the window takes the screen's size; the size kept is the window's own.
+    if (!now.fullscreen) {
+        SDL_GetWindowSize(window, &now.width, &now.height);
+    }
+    if (now != _placement || !_kept) {
+        _placement = now;
+        _kept = _memory->save(now);
+    }
 }
 
 void DesktopShell::loop() {

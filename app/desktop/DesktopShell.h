@@ -13,6 +13,7 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/FrameMeter.h"
 #include "app/desktop/ScriptRunner.h"
+#include "app/desktop/WindowMemory.h"
 #include "engine/render/SdlEventPump.h"
 
 namespace engine {
@@ -38,6 +39,9 @@ class DesktopShell {
   private:
     bool openOutput();
     void loop();
+    // Writes the window's size and full-screen choice down when they changed.
+    void keepPlacement();
+    void toggleFullscreen();
 
     DesktopOptions _options;
     engine::SdlEventPump _pump;
@@ -45,6 +49,9 @@ class DesktopShell {
     FrameMeter _meter;
     engine::DesktopWindow* _window = nullptr;  // the Director's renderer, seen as a window
     bool _quit = false;
+    std::unique_ptr<WindowMemory> _memory;
+    WindowPlacement _placement;
+    bool _kept = false;  // _placement is what the file holds
 };
 
 }  // namespace tessaro::desktop

@@ -38,6 +38,7 @@ void FrameMeter::frameDone(double seconds, bool drew) {
     }
     ++_drawnSince;
     _worst = std::max(_worst, seconds);
+    _worstOfRun = std::max(_worstOfRun, seconds);
     if (_firstFrame < 0) {
         _firstFrame = monotonicNow();
     }

@@ -27,6 +27,8 @@ class FrameMeter {
     void frameDone(double seconds, bool drew);
     // The line "mark" prints, and a fresh start for the next stretch.
     std::string mark(const std::string& name);
+    // The slowest drawn frame since the start, in seconds (marks do not reset it).
+    double worstOfRun() const { return _worstOfRun; }
 
     static double processCpuSeconds();
     static long residentKib();
@@ -37,6 +39,7 @@ class FrameMeter {
     unsigned long long _framesSince = 0;
     unsigned long long _drawnSince = 0;
     double _worst = 0;
+    double _worstOfRun = 0;
     double _firstFrame = -1;  // CLOCK_MONOTONIC seconds, -1 until a frame was drawn
 };
 

@@ -44,6 +44,8 @@ class DesktopWindow {
     virtual void refreshFrameSize() = 0;
     // The window system lost the window's pixels (uncovered, restored): show them again.
     virtual void exposed() = 0;
+    // The SDL window itself, for what the shell keeps of it (its size, full screen).
+    virtual SDL_Window* sdlWindow() const = 0;
 };
 
 }  // namespace engine

@@ -50,7 +50,7 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     unsigned long long changedFrames() const { return _changedFrames; }
     // The frame as shown, RGBA (the window's own surface may use another pixel order).
     const SDL_Surface* shownFrame() const { return _frame; }
-    SDL_Window* sdlWindow() const { return _window.get(); }
+    SDL_Window* sdlWindow() const override { return _window.get(); }
 
   private:
     bool matchWindowSurface();

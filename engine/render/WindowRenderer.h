@@ -33,6 +33,7 @@ class WindowRenderer : public SdlGeometryRenderer, public DesktopWindow {
     float pixelsPerPoint() const override;
     void refreshFrameSize() override;
     void exposed() override;
+    SDL_Window* sdlWindow() const override { return _window.get(); }
     void keepNextFrame() override { _keepNextFrame = true; }
     bool saveScreenshot(const std::string& path) override;
 

@@ -31,13 +31,14 @@ inline std::vector<std::string> stateLines(const std::string& output) {
     return lines;
 }
 
-// The program on `script` (a path), saving into dir/data. `more` adds options.
+// The program on `script` (a path), saving into dir/data. `more` adds options; without
+// `headless` it opens a window (on the tests' dummy video driver).
 inline GameRun playFile(const TempDir& dir, const std::string& script, unsigned seed = 7,
-                        const std::string& more = "") {
-    const std::string command = "'" KELM_TESSARO "' --headless --fixed-step --seed " +
-                                std::to_string(seed) + " --script '" + script +
-                                "' --screenshot-dir '" + dir.path() + "' --data '" + dir.path() +
-                                "data' " + more + " 2>&1";
+                        const std::string& more = "", bool headless = true) {
+    const std::string command = "'" KELM_TESSARO "' " + std::string(headless ? "--headless " : "") +
+                                "--fixed-step --seed " + std::to_string(seed) + " --script '" +
+                                script + "' --screenshot-dir '" + dir.path() + "' --data '" +
+                                dir.path() + "data' " + more + " 2>&1";
     GameRun run{testing::runCommand(command), {}};
     run.states = stateLines(run.program.output);
     return run;
@@ -45,8 +46,8 @@ inline GameRun playFile(const TempDir& dir, const std::string& script, unsigned 
 
 // The same for a script text of the test's own.
 inline GameRun playText(const TempDir& dir, const std::string& script, unsigned seed = 7,
-                        const std::string& more = "") {
-    return playFile(dir, dir.put("script.txt", script), seed, more);
+                        const std::string& more = "", bool headless = true) {
+    return playFile(dir, dir.put("script.txt", script), seed, more, headless);
 }
 
 // One of the scripts kept in tests/e2e/scripts.
