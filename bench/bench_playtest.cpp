@@ -14,7 +14,7 @@ namespace {
 
 void BM_PlaytestMissionGame(benchmark::State& state) {
     tool::ToolFiles files;
-    tool::useGameAssets();
+    tool::useGameAssets("bench_playtest");
     engine::LogCapture quiet;
     std::uint64_t seed = 1;
     int won = 0;
