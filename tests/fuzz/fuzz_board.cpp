@@ -31,6 +31,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "game/board/JewelArt.h"
 #include "game/board/JewelBackground.h"
 #include "game/board/JewelCallbackLog.h"
 #include "game/board/JewelGame.h"
@@ -263,6 +264,7 @@ Game play(const Script& script, bool laidOut) {
     // about the rules.
     if (laidOut && !BoardReferee(*board).checkSettled(false).empty()) {
         game.built = false;
+        JewelArt::recycle(board);
         return game;
     }
     const auto settled = [&](const std::string& after) {
@@ -324,6 +326,14 @@ Game play(const Script& script, bool laidOut) {
         game.calls.push_back(JewelCallbackLog::toJson(entry, 0));
     }
     game.rows = JewelLayout::describe(*board);
+    if (std::getenv("TESSARO_FUZZ_TRACE")) {
+        for (const std::string& row : game.rows) {
+            std::fprintf(stderr, "row %s\n", row.c_str());
+        }
+    }
+    // As the game gives a screen it leaves back: the pool keeps every node it made, so one
+    // dropped without going back is never used again.
+    JewelArt::recycle(board);
     return game;
 }
 
