@@ -315,9 +315,18 @@ engine::Node* BoxAchievement::_buildRow(Achievement_Content index, const Achieve
     check->setPosition(giftSize.width / 2, giftSize.height / 2);
     gift->addChild(check);
 
+    // How far the player has come, under the claim button: the best report against the target.
+    auto* progress = WLabel::createWithTTF(
+        std::to_string(state.progress) + " / " + std::to_string(state.target), kFont, 16,
+        engine::Size(), engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    progress->setName(kProgressName);
+    progress->setTextColor(engine::Color4B(118, 78, 46, 255));
+    progress->setPosition(size.width - 100, 31);
+    row->addChild(progress);
+
     auto* claim = WButtonSprite::create(kClaimOff, "");
     claim->setName(kClaimName);
-    claim->setPosition(size.width - 100, middle);
+    claim->setPosition(size.width - 100, middle + 14);
     claim->enableSwallow(false);
     claim->setOnTouchFunc([this, index] { _pressClaim(index); });
     row->addChild(claim);

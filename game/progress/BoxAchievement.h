@@ -38,6 +38,7 @@ class BoxAchievement : public engine::Node {
     static constexpr const char* kClaimName = "btn_claim";
     static constexpr const char* kCheckName = "spr_check";
     static constexpr const char* kOrbName = "spr_orb";
+    static constexpr const char* kProgressName = "lbl_progress";
 
     static BoxAchievement* create();
     BoxAchievement() = default;

@@ -171,6 +171,10 @@ TEST_F(BoxAchievementTest, RowsShowEachState) {
         EXPECT_EQ(claim->isTouchEnabled(), c.reacts) << c.index;
         EXPECT_EQ(claim->getOpacity(), c.opacity) << c.index;
     }
+    // The best report so far against the target, for one still open.
+    auto* progress = static_cast<WLabel*>(box->getRow(static_cast<Achievement_Content>(3))
+                                              ->getChildByName(BoxAchievement::kProgressName));
+    EXPECT_EQ(progress->getString(), "2000 / 3000");
 }
 
 TEST_F(BoxAchievementTest, TheCloseButtonCallsTheHost) {
