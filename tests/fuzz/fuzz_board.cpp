@@ -44,7 +44,7 @@ namespace {
 
 // How long one move may take to settle, in game seconds.
 constexpr float kSettleLimit = 60;
-constexpr std::size_t kMostMoves = 24;
+constexpr std::size_t kMostMoves = 12;
 constexpr int kLargestSeed = 100000;  // what sim takes
 
 struct Step {
