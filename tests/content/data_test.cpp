@@ -164,6 +164,37 @@ class SoundContent : public DataContent {
         return changes / (static_cast<double>(last - first) / rate_);
     }
 
+    // A music loop runs from its last sample into its first: no silence on either side of the
+    // seam (the decoder keeps exactly the encoded samples) and no jump larger than the music's
+    // own steps from one sample to the next.
+    void expectSeamlessLoop(const Decoded& d, const std::string& name) const {
+        const auto frames = d.samples.size() / static_cast<std::size_t>(channels_);
+        const std::size_t window = static_cast<std::size_t>(rate_ / 50);  // 20 ms
+        ASSERT_GT(frames, 4 * window) << name;
+        const auto power = [&](std::size_t from) {
+            double sum = 0;
+            for (std::size_t i = from; i < from + window; ++i) {
+                const double v = d.samples[i * static_cast<std::size_t>(channels_)] / 32768.0;
+                sum += v * v;
+            }
+            return 10 * std::log10(sum / static_cast<double>(window) + 1e-12);
+        };
+        EXPECT_GT(power(0), -60.0) << name << " opens with a gap";
+        EXPECT_GT(power(frames - window), -60.0) << name << " closes with a gap";
+        for (int c = 0; c < channels_; ++c) {
+            const auto at = [&](std::size_t frame) {
+                return static_cast<int>(d.samples[frame * static_cast<std::size_t>(channels_) +
+                                                  static_cast<std::size_t>(c)]);
+            };
+            int biggest = 0;
+            for (std::size_t i = frames - window; i + 1 < frames; ++i) {
+                biggest = std::max(biggest, std::abs(at(i + 1) - at(i)));
+            }
+            EXPECT_LE(std::abs(at(0) - at(frames - 1)), std::max(200, 2 * biggest))
+                << name << " jumps at its seam";
+        }
+    }
+
     int rate_ = 0;
     Uint16 format_ = 0;
     int channels_ = 0;
@@ -197,7 +228,11 @@ TEST_F(SoundContent, EverySoundDecodesUnclippedAndEffectsStayShort) {
         }
         EXPECT_LT(peak, 32000) << entry.name << " clips";
         EXPECT_GT(peak, 3000) << entry.name << " is nearly silent";
-        // A loop must start and end in silence, or the seam clicks.
+        if (music) {
+            expectSeamlessLoop(*decoded, entry.name);
+            continue;
+        }
+        // An effect must start and end in silence, or it clicks.
         const std::size_t edge = static_cast<std::size_t>(channels_) * 8;
         for (std::size_t i = 0; i < edge; ++i) {
             EXPECT_LT(std::abs(decoded->samples[i]), 600) << entry.name << " starts with a click";

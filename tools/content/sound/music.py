@@ -122,14 +122,17 @@ class Track:
         wet = synth.room(buf[0], np.random.default_rng(r["seed"] + 1), 1.4, r.get("room", 0.22))
         wet_r = synth.room(buf[1], np.random.default_rng(r["seed"] + 2), 1.4, r.get("room", 0.22))
         stereo = np.vstack([wet, wet_r])
-        # Fold everything that rings past the end back onto the start: the loop is seamless.
+        # The track's own first notes open softly; what rings past the end is folded back onto
+        # them, so the loop runs from its last sample into its first with no gap and no click.
+        opening = int(0.004 * synth.RATE)
+        stereo[:, :opening] *= np.sin(np.linspace(0, np.pi / 2, opening)) ** 2
         n = int(round(self.length * synth.RATE))
         looped = stereo[:, :n].copy()
         rest = stereo[:, n:]
         for k in range(0, rest.shape[1], n):
             chunk = rest[:, k:k + n]
             looped[:, :chunk.shape[1]] += chunk
-        return synth.fade_edges(synth.normalise_loudness(looped, synth.MUSIC_LOUDNESS_DB))
+        return synth.normalise_loudness(looped, synth.MUSIC_LOUDNESS_DB)
 
     def drums(self, buf, t0):
         style = self.r.get("drums", "soft")
