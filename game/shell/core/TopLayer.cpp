@@ -39,8 +39,7 @@ std::size_t indexOf(TopLayer::Dialog dialog) {
     return static_cast<std::size_t>(dialog);
 }
 
-}  // namespace
-
+// A dialog of the host's own, its close control hiding it again.
 template <typename Box>
 TopLayer::DialogFactory ownDialog() {
     return [](std::function<void()> close) {
@@ -49,6 +48,8 @@ TopLayer::DialogFactory ownDialog() {
         return box;
     };
 }
+
+}  // namespace
 
 // The host's own dialogs are there from the start; the back key resumes a paused game and leaves
 // help the way its back button does (the game sends it back to the pause dialog).
