@@ -35,6 +35,9 @@ class DesktopShell {
     // Launches `application` and runs until the window closes or the script ends.
     int run(engine::Application& application);
     void requestQuit() { _quit = true; }
+    // The platform's background and foreground, for the game's own script commands.
+    void enterBackground() { _pump.enterBackground(); }
+    void enterForeground() { _pump.enterForeground(); }
 
   private:
     bool openOutput();

@@ -9,6 +9,7 @@
 #include "app/desktop/DesktopHost.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopShell.h"
+#include "app/desktop/InputStorm.h"
 #include "app/desktop/ShellCommands.h"
 #include "engine/platform/FileUtils.h"
 #include "game/shell/startup/AssetSearchPaths.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
     }
     BoardAutoplay::addTo(shell.scriptRunner());
     ShellCommands::addTo(shell.scriptRunner());
+    InputStorm::addTo(shell.scriptRunner(), {.background = [&shell] { shell.enterBackground(); },
+                                             .foreground = [&shell] { shell.enterForeground(); }});
     BoardCursor cursor;
     // The back key on the home screen quits the desktop program.
     GameApplication game({.quit = [&shell] { shell.requestQuit(); }});
