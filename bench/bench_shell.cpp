@@ -15,7 +15,9 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "game/libs/WSupport.h"
 #include "game/shell/core/BaseScene.h"
+#include "game/shell/core/TopLayer.h"
 #include "game/shell/screens/SplashScene.h"
 #include "game/shell/startup/GameApplication.h"
 #include "tests/support/TempDir.h"
@@ -106,5 +108,31 @@ void BM_CoveredChangeFrames(benchmark::State& state) {
     engine::AutoreleasePool::getInstance().clear();
 }
 BENCHMARK(BM_CoveredChangeFrames)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// Opening the help dialog with its pages not yet decoded (as after a game let them go): the
+// frame that builds it.
+void BM_OpenHelp(benchmark::State& state) {
+    TempDir data;
+    setenv("TESSARO_DATA_DIR", data.path().c_str(), 1);
+    freshEngine(false);
+    GameApplication game({});
+    game.applicationDidFinishLaunching();
+    while (!homeTakesTouches()) {
+        director().advance(engine::Director::kFrameStep);
+    }
+    auto* host = TopLayer::getInstance();
+    for (auto _ : state) {
+        host->setVisibleBoxHelp(true, false);
+        director().advance(engine::Director::kFrameStep);
+        state.PauseTiming();
+        host->setVisibleBoxHelp(false, false);
+        director().advance(0.5f);
+        WSupport::releaseLargeUnusedPictures();
+        state.ResumeTiming();
+    }
+    BaseScene::destroyInstance();
+    engine::AutoreleasePool::getInstance().clear();
+}
+BENCHMARK(BM_OpenHelp)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

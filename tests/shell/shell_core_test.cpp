@@ -296,11 +296,15 @@ TEST_F(DialogTest, HelpTurnsOnePageAtATimeAndOnlyOnLongSwipes) {
     auto& help = shown<BoxHelp>(TopLayer::Dialog::Help);
     const int first = help.getPageCount() - 1;
     ASSERT_GE(first, 2);
+    // Only the page on show is decoded at the opening; the next one as it turns up.
+    EXPECT_EQ(help.getPage(first)->getimageNameNow(), "dialog/help1.png");
+    EXPECT_EQ(help.getPage(first - 1)->getimageNameNow(), "");
     help.moveTo(BoxHelp::kDirectionNext);
     help.moveTo(BoxHelp::kDirectionNext);
     frames(10);
     help.moveTo(BoxHelp::kDirectionNext);
     EXPECT_EQ(help.getCurrentPage(), first - 1);
+    EXPECT_EQ(help.getPage(first - 1)->getimageNameNow(), "dialog/help2.png");
     advance(1.0f);
     for (int i = 0; i < help.getPageCount(); ++i) {
         if (i != first - 1) {

@@ -51,13 +51,17 @@ int BoxHelp::countPages() {
 bool BoxHelp::init() {
     engine::Node::init();
     // Page index 0 shows the last picture, so turning forward from picture 1 shows picture 2.
+    // Only the page on show is decoded when the dialog opens; each other page gets its picture
+    // as it turns up (a page is megabytes, and opening must fit in a frame).
     const int count = countPages();
     for (int i = 0; i < count; ++i) {
-        WSprite* page = WSprite::create(pictureNumbered(count - i));
+        _pictures.push_back(pictureNumbered(count - i));
+        WSprite* page = WSprite::create("");
         _pages.push_back(page);
         addChild(page, i + 1);
     }
     _current = count - 1;
+    _pages.back()->setFrame(_pictures.back());
     const engine::Size device = WDesign::getDeviceSize();
     auto* previous = ShellButtons::quietButton("button/btn_pre.png", [this] {
         moveTo(kDirectionPrevious);
@@ -119,6 +123,7 @@ void BoxHelp::moveTo(int direction) {
     WAudioControl::getInstance()->playEffectSound(kTurnSound, false, nullptr);
 
     WSprite* page = _pages[static_cast<std::size_t>(_current)];
+    page->setFrame(_pictures[static_cast<std::size_t>(_current)]);
     const float side = 1.1f * page->getContentSize().width;
     const engine::Vec2 out(direction == kDirectionNext ? side : -side, 0);
     page->runAction(engine::Sequence::create({

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -53,6 +54,7 @@ class BoxHelp : public engine::Node {
     Callback _closeCallback;
     int _current = 0;
     std::vector<WSprite*> _pages;  // children
+    std::vector<std::string> _pictures;
     engine::Vec2 _touchBegan;
     engine::RefPtr<engine::EventListener> _swipes;
 };
