@@ -206,6 +206,8 @@ class GameScene : public WScene {
     static bool _isKnownQuest(int code);
     // The result.
     int _stars() const;
+    // The clock, the warnings and the highlight stop when the result opens.
+    void _stopPlay();
     void _fillResult(bool win);
     void _installResultHooks();
     void _replay();

@@ -9,6 +9,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/ProgressTimer.h"
 #include "game/board/GameDefine.h"
 #include "game/board/JewelArt.h"
 #include "game/board/JewelGame.h"
@@ -296,6 +297,7 @@ void GameScene::_createBoxResult(bool win) {
         return;
     }
     WAudioControl::getInstance()->stopAll();
+    _stopPlay();
     GameLinks::sendAction("end_game", _modeName());
     GameLinks::actionType(win ? 1 : 0);
     _boxResult = BoxResult::create();
@@ -311,6 +313,15 @@ void GameScene::_createBoxResult(bool win) {
         _fillResult(win);
     }
     _installResultHooks();
+}
+
+void GameScene::_stopPlay() {
+    // A game decided by the board (no move left) must not keep its clock running into the
+    // result: at zero its warning would start its loop again over the dialog.
+    _timeBar->stopAllActions();
+    _enableTimeToEnd(false);
+    _enableWarning(false);
+    _actionGameType(2);
 }
 
 void GameScene::_fillResult(bool win) {

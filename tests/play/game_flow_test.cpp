@@ -222,6 +222,20 @@ TEST_F(GameFlow, TimeRunningOutMidCascadeEndsOnceTheBoardSettles) {
     EXPECT_EQ(DatabaseController::getInstance()->getHighScore(3), scene->getTotalScore());
 }
 
+TEST_F(GameFlow, AGameTheBoardEndsStopsItsClockAtTheResult) {
+    GameScene* scene = open(3);
+    startPlaying();
+    advance(49);
+    ASSERT_TRUE(warningSounds());
+    scene->_endGameNormal();  // no move left, with time still on the clock
+    ASSERT_NE(scene->getBoxResult(), nullptr);
+    const std::string shown = scene->getClockLabel()->getString();
+    advance(30);
+    EXPECT_FALSE(warningSounds());
+    EXPECT_EQ(scene->getClockLabel()->getString(), shown);
+    EXPECT_EQ(endReports(), 1);
+}
+
 TEST_F(GameFlow, TwoEndReportsInOneFrameOpenOneResultAndWriteOnce) {
     GameScene* scene = open(2);
     startPlaying();
