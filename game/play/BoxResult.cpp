@@ -53,6 +53,7 @@ void BoxResult::_showFrame(bool lost) {
     auto* lower = WSprite::create("dialog/green_down.png");
     lower->setPosition(0, -85);
     addChild(lower, 9);
+    _upperPanel = upper;
     _lowerPanel = lower;
     auto* redUpper = transparent("dialog/red_up.png");
     redUpper->setPosition(upper->getContentSize().width / 2, upper->getContentSize().height / 2);
@@ -164,6 +165,38 @@ void BoxResult::setValue(int line, const std::string& caption, int value) {
     }
     captionLabel->setString(caption);
     valueLabel->setString(std::to_string(value));
+}
+
+void BoxResult::setTitle(const std::string& headline, const std::string& line) {
+    if (!_upperPanel) {
+        return;
+    }
+    const engine::Size size = _upperPanel->getContentSize();
+    if (!_headline) {
+        // On the upper panel, so they rise and tilt with it; they come as the panel settles.
+        _headline =
+            WLabel::createWithTTF("", kFont, 60, engine::Size(), engine::TextHAlignment::Center,
+                                  engine::TextVAlignment::Center);
+        _headline->enableOutline(engine::Color4B(40, 40, 60, 255), 3);
+        _headline->setPosition(size.width / 2, size.height * 0.6f);
+        _titleLine =
+            WLabel::createWithTTF("", kFont, 34, engine::Size(), engine::TextHAlignment::Center,
+                                  engine::TextVAlignment::Center);
+        _titleLine->setTextColor(engine::Color4B(255, 186, 21, 255));
+        _titleLine->enableOutline(engine::Color4B(40, 40, 60, 255), 2);
+        _titleLine->setPosition(size.width / 2, size.height * 0.32f);
+        for (engine::Label* label : {_headline, _titleLine}) {
+            label->setOpacity(0);
+            _upperPanel->addChild(label, 5);
+            label->runAction(after(1.5f, engine::FadeIn::create(0.3f)));
+        }
+    }
+    _headline->setString(headline);
+    _titleLine->setString(line);
+}
+
+std::string BoxResult::getTitle() const {
+    return _headline ? _headline->getString() + " " + _titleLine->getString() : "";
 }
 
 void BoxResult::_showButtons(bool lost, float firstDelay, float touchableAt, bool starLayout) {

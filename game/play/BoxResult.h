@@ -37,6 +37,9 @@ class BoxResult : public engine::Node {
     void startShowResult(bool lost);
     // Line 1 or 2 of the figures: its caption and its value; anything else changes nothing.
     void setValue(int line, const std::string& caption, int value);
+    // What the upper panel says (after a layout has begun): a headline and a line below it.
+    void setTitle(const std::string& headline, const std::string& line);
+    std::string getTitle() const;
 
     const std::vector<WButtonSprite*>& getButtons() const { return _buttons; }
     // The stars placed on their holders, left first.
@@ -49,7 +52,10 @@ class BoxResult : public engine::Node {
     void _showButtons(bool lost, float firstDelay, float touchableAt, bool starLayout);
     void _playEndSound(bool starLayout);
 
+    engine::Node* _upperPanel = nullptr;
     engine::Node* _lowerPanel = nullptr;
+    engine::Label* _headline = nullptr;
+    engine::Label* _titleLine = nullptr;
     std::map<int, engine::Label*> _labels;
     std::vector<WButtonSprite*> _buttons;
     std::vector<engine::Sprite*> _stars;

@@ -257,6 +257,8 @@ class GameScene : public WScene {
     int _catchCount = 0;
     int _resultStars = 0;
     std::string _result = "none";
+    // What the result dialog says ended a game of points.
+    std::string _endReason = "NO MORE MOVES";
     GameTallies _stats;
     std::vector<Jewel_Main_Struct> _quests;
     std::vector<engine::Label*> _questLabels;

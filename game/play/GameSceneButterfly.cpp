@@ -113,6 +113,7 @@ void GameScene::_endGameButterfly(engine::Node* piece, float delay) {
         return;
     }
     _endGame = true;
+    _endReason = "A BUTTERFLY GOT AWAY";
     ++_countObject;
     WAudioControl::getInstance()->stopAll();
     _takeOverPiece(butterfly, 51);

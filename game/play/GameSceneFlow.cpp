@@ -264,6 +264,9 @@ void GameScene::_endGameCheckQuest() {
 }
 
 void GameScene::_endGameNormal() {
+    if (!_endGame) {
+        _endReason = _mode() == 3 && _timeLeft() < 0.05 ? "TIME UP" : "NO MORE MOVES";
+    }
     _endGame = true;
     _setVisibleLayerColor(true);
     _delayEndGame(false);
@@ -331,6 +334,7 @@ void GameScene::_fillResult(bool win) {
         const int level = _level();
         _resultStars = _stars();
         _boxResult->startShowStar(!win, _resultStars);
+        _boxResult->setTitle("LEVEL " + std::to_string(level), win ? "COMPLETE" : "FAILED");
         if (win) {
             if (GameLinks::getLevelNow() == level &&
                 level < GameDefine::getInstance()->getLevelMax()) {
@@ -342,6 +346,7 @@ void GameScene::_fillResult(bool win) {
         return;
     }
     _boxResult->startShowResult(!win);
+    _boxResult->setTitle("GAME OVER", _endReason);
     if (mode == 4) {
         const int catches = _stats.get(GameTallies::kCatch);
         _boxResult->setValue(1, "CATCH:", catches);

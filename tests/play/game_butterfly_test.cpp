@@ -64,6 +64,7 @@ TEST_F(Butterflies, AnEscapeWithACatchInTheAirOpensTheResultOnceWithTheCountAtTh
     advance(0.3f);
     BoxResult* result = scene->getBoxResult();
     ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->getTitle(), "GAME OVER A BUTTERFLY GOT AWAY");
     EXPECT_EQ(result->getLabel(0)->getString(), "CATCH:");
     EXPECT_EQ(result->getLabel(1)->getString(), "0");
     EXPECT_EQ(result->getLabel(2)->getString(), "HIGH CATCH:");

@@ -187,6 +187,7 @@ TEST_F(GameFlow, TimeLevelUpsRefillTheClockAndTheLastTenSecondsWarn) {
     advance(1);
     ASSERT_NE(scene->getBoxResult(), nullptr);
     EXPECT_EQ(scene->getState().result, "lost");
+    EXPECT_EQ(scene->getBoxResult()->getTitle(), "GAME OVER TIME UP");
     EXPECT_EQ(DatabaseController::getInstance()->getHighScore(3), 2001);
 }
 
@@ -252,6 +253,7 @@ TEST_F(GameFlow, TwoEndReportsInOneFrameOpenOneResultAndWriteOnce) {
     }
     advance(3);
     EXPECT_EQ(scene->getBoxResult(), result);
+    EXPECT_EQ(result->getTitle(), "GAME OVER NO MORE MOVES");
     EXPECT_EQ(result->getLabel(1)->getString(), "300");
     EXPECT_EQ(result->getLabel(3)->getString(), "300");
 }

@@ -109,6 +109,7 @@ TEST_F(Missions, MovesRunningOutWithAQuestOpenLoses) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(scene->getState().result, "lost");
     EXPECT_TRUE(result->getStars().empty());
+    EXPECT_EQ(result->getTitle(), "LEVEL 1 FAILED");
     EXPECT_EQ(db().getLevelNow(), 1);
     EXPECT_EQ(db().getStarTarget(1), 0);
     EXPECT_EQ(result->getButtons()[0]->getNormalFrameName(), "button/btn_replay_green.png");
