@@ -184,6 +184,10 @@ void ScriptRunner::addBuiltinCommands() {
             return Status::Done;
         });
     addCommand("shot", {P::word("name")}, [this](Step& step) {
+        // The folder named on the command line is made on the first shot, as a tester expects
+        // of a fresh output folder; a folder that cannot be made fails as the save would.
+        std::error_code ignored;
+        std::filesystem::create_directories(_env.screenshotDir, ignored);
         std::string path = _env.screenshotDir + "/" + step.word(0) + ".png";
         if (!engine::Director::getInstance()->saveScreenshot(path)) {
             return failWith(step, "could not save " + path);

@@ -203,4 +203,13 @@ TEST_F(ScriptTest, ShotSavesThePictureOrFails) {
     EXPECT_EQ(reports[0].rfind("script line 1: shot failed", 0), 0u);
 }
 
+TEST_F(ScriptTest, ShotMakesAScreenshotFolderThatIsNotThereYet) {
+    ScriptRunner::Environment env;
+    env.screenshotDir = (folder() / "shots" / "run").string();
+    runner = std::make_unique<ScriptRunner>(env);
+    play("shot home\n");
+    EXPECT_EQ(runner->exitCode(), 0);
+    EXPECT_TRUE(std::filesystem::exists(folder() / "shots" / "run" / "home.png"));
+}
+
 }  // namespace
