@@ -20,10 +20,6 @@ void touch(engine::EventTouch::Code code, const engine::Vec2& design) {
                                                                                       design);
 }
 
-engine::Vec2 cellPoint(const JewelGame& board, const Jewel_Main_Struct& cell) {
-    return board.convertToWorldSpace(board._getPositionByXY(cell.x, cell.y));
-}
-
 }  // namespace
 
 void BoardAutoplay::addTo(ScriptRunner& runner) {

@@ -74,7 +74,7 @@ void BoardCursor::_moveTo(JewelGame& board, engine::Node& cursor, int x, int y) 
     x = std::clamp(x, 0, board.getWidth() - 1);
     y = std::clamp(y, 0, board.getHeight() - 1);
     cursor.setTag(x + y * kTagRow);
-    const engine::Vec2 world = board.convertToWorldSpace(board._getPositionByXY(x, y));
+    const engine::Vec2 world = cellPoint(board, Jewel_Main_Struct{x, y});
     cursor.setPosition(cursor.getParent()->convertToNodeSpace(world));
 }
 
@@ -88,7 +88,7 @@ std::optional<Jewel_Main_Struct> BoardCursor::cell() {
 void BoardCursor::_pick(GameScene& game, JewelGame& board, const Jewel_Main_Struct& at) {
     // A tap while a dialog is up would land on the dialog, not on the board.
     if (takesMoves(game)) {
-        tapAt(board.convertToWorldSpace(board._getPositionByXY(at.x, at.y)));
+        tapAt(cellPoint(board, at));
     }
 }
 

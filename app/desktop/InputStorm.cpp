@@ -148,8 +148,8 @@ void InputStorm::_startGesture(float now) {
             const JewelSwap& swap =
                 swaps[std::uniform_int_distribution<std::size_t>(0, swaps.size() - 1)(_random)];
             const JewelGame& board = *game->getBoard();
-            _from = board.convertToWorldSpace(board._getPositionByXY(swap.from.x, swap.from.y));
-            _to = board.convertToWorldSpace(board._getPositionByXY(swap.to.x, swap.to.y));
+            _from = cellPoint(board, swap.from);
+            _to = cellPoint(board, swap.to);
             _gesture = Gesture::Drag;
             _gestureEnds = now + 0.1f;
             touch(engine::EventTouch::Code::Began, _from);

@@ -29,4 +29,8 @@ bool takesMoves(const GameScene& game) {
            !(TopLayer::hasInstance() && TopLayer::getInstance()->shownDialog());
 }
 
+engine::Vec2 cellPoint(const JewelGame& board, const Jewel_Main_Struct& cell) {
+    return board.convertToWorldSpace(board._getPositionByXY(cell.x, cell.y));
+}
+
 }  // namespace tessaro::desktop

@@ -4,7 +4,11 @@
 //     if (GameScene* game = shownGame(); game && takesMoves(*game)) { ... }
 #pragma once
 
+#include "engine/base/Vec2.h"
+#include "game/board/JewelTypes.h"
+
 class GameScene;
+class JewelGame;
 
 namespace tessaro::desktop {
 
@@ -12,5 +16,7 @@ namespace tessaro::desktop {
 GameScene* shownGame();
 // The game is in play, no dialog covers it and no move is running.
 bool takesMoves(const GameScene& game);
+// Where a finger touches a cell of the board, in design points.
+engine::Vec2 cellPoint(const JewelGame& board, const Jewel_Main_Struct& cell);
 
 }  // namespace tessaro::desktop
