@@ -40,6 +40,11 @@ DesktopShell::DesktopShell(DesktopOptions options) : _options(std::move(options)
     if (_options.seed) {
         engine::setRandomSeed(*_options.seed);
     }
+    // Nobody hears a headless run: the dummy driver keeps the mixer's timing without asking
+    // the machine for a sound card (and printing its complaints), unless the user chose one.
+    if (_options.headless) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
     ScriptRunner::Environment environment;
     environment.screenshotDir = _options.screenshotDir;
     environment.background = [this] { _pump.enterBackground(); };
