@@ -141,7 +141,13 @@ void InputStorm::_startGesture(float now) {
     const engine::Size design = engine::Director::getInstance()->getDesignResolutionSize();
     _gestureStarted = now;
     GameScene* game = shownGame();
-    if (game && takesMoves(*game) && _chance(0.8)) {
+    // In a game the storm mostly plays, so that games last and cascades run their course;
+    // now and then it still taps, drags or leaves.
+    if (game && !takesMoves(*game) && game->getBoard() && !game->getBoard()->getCanTouch() &&
+        _chance(0.97)) {
+        return;
+    }
+    if (game && takesMoves(*game) && _chance(0.97)) {
         // A real move, found by the board's own search.
         const std::vector<JewelSwap> swaps = game->getBoard()->findSwaps();
         if (!swaps.empty()) {
