@@ -285,7 +285,7 @@ engine::Node* BoxAchievement::_buildRow(Achievement_Content index, const Achieve
                               engine::TextHAlignment::Left, engine::TextVAlignment::Center);
     name->setTextColor(engine::Color4B(243, 139, 4, 255));
     name->setAnchorPoint(engine::Vec2(0, 0.5f));
-    name->setPosition(kTextLeft, middle + 30);
+    name->setPosition(kTextLeft, middle + 38);
     row->addChild(name);
     auto* description =
         WLabel::createWithTTF(state.description, kFont, 19, engine::Size(kTextWidth, 0),
@@ -293,7 +293,7 @@ engine::Node* BoxAchievement::_buildRow(Achievement_Content index, const Achieve
     // Dark on the light plate: the font's white would not show.
     description->setTextColor(engine::Color4B(118, 78, 46, 255));
     description->setAnchorPoint(engine::Vec2(0, 0.5f));
-    description->setPosition(kTextLeft, middle - 18);
+    description->setPosition(kTextLeft, middle - 14);
     row->addChild(description);
 
     auto* gift = WSprite::create("dialog/box_gift.png");
