@@ -156,6 +156,9 @@ int DesktopShell::run(engine::Application& application) {
         std::fprintf(stderr, "kelm-tessaro: the game did not start\n");
         return 1;
     }
+    if (_ready) {
+        _ready();
+    }
     loop();
     if (_options.verbose) {
         std::printf("Worst frame: %.2f ms\n", _meter.worstOfRun() * 1000);

@@ -8,6 +8,7 @@
 //     return shell.run(app);   // the program's exit code
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/desktop/DesktopOptions.h"
@@ -35,6 +36,9 @@ class DesktopShell {
     // Launches `application` and runs until the window closes or the script ends.
     int run(engine::Application& application);
     void requestQuit() { _quit = true; }
+    // Runs once the game has launched, just before the first frame: what the game adds to the
+    // engine from here on is let go by the frames' own clean-up, even on an early exit.
+    void setReadyHook(std::function<void()> hook) { _ready = std::move(hook); }
     // The platform's background and foreground, for the game's own script commands.
     void enterBackground() { _pump.enterBackground(); }
     void enterForeground() { _pump.enterForeground(); }
@@ -52,6 +56,7 @@ class DesktopShell {
     FrameMeter _meter;
     engine::DesktopWindow* _window = nullptr;  // the Director's renderer, seen as a window
     bool _quit = false;
+    std::function<void()> _ready;
     std::unique_ptr<WindowMemory> _memory;
     WindowPlacement _placement;
     bool _kept = false;  // _placement is what the file holds

@@ -2,6 +2,7 @@
 // for the phone's host and runs the game's own start-up, as the phone does.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/desktop/BoardAutoplay.h"
@@ -57,7 +58,9 @@ int main(int argc, char** argv) {
     ShellCommands::addTo(shell.scriptRunner());
     InputStorm::addTo(shell.scriptRunner(), {.background = [&shell] { shell.enterBackground(); },
                                              .foreground = [&shell] { shell.enterForeground(); }});
-    BoardCursor cursor;
+    // Made once the game runs: a bad script or option ends the program before any frame.
+    std::optional<BoardCursor> cursor;
+    shell.setReadyHook([&cursor] { cursor.emplace(); });
     // The back key on the home screen quits the desktop program.
     GameApplication game({.quit = [&shell] { shell.requestQuit(); }});
     return shell.run(game);
