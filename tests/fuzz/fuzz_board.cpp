@@ -78,7 +78,7 @@ Script readScript(const std::string& text) {
         }
         int a = 0, b = 0, c = 0, d = 0;
         if (line.rfind("mode ", 0) == 0 && readInts(line, "mode %d", &a)) {
-            script.mode = 1 + (((a - 1) % 4) + 4) % 4;
+            script.mode = 1 + (a % 4 + 3) % 4;  // counted round, without overflowing
         } else if (line.rfind("seed ", 0) == 0 && readInts(line, "seed %d", &a)) {
             script.seed = std::clamp(a, 0, kLargestSeed);
         } else if (line.rfind("move ", 0) == 0 &&
@@ -297,9 +297,9 @@ Game play(const Script& script, bool laidOut) {
             }
             const JewelSwap& swap = swaps[static_cast<std::size_t>(step.index) % swaps.size()];
             drag = Step{true, step.index, swap.from.x, swap.from.y, swap.to.x, swap.to.y};
-        } else if (std::abs(drag.x1 - drag.x2) + std::abs(drag.y1 - drag.y2) != 1 ||
-                   !referee.onBoard(Jewel_Main_Struct{drag.x1, drag.y1}) ||
-                   !referee.onBoard(Jewel_Main_Struct{drag.x2, drag.y2})) {
+        } else if (!referee.onBoard(Jewel_Main_Struct{drag.x1, drag.y1}) ||
+                   !referee.onBoard(Jewel_Main_Struct{drag.x2, drag.y2}) ||
+                   std::abs(drag.x1 - drag.x2) + std::abs(drag.y1 - drag.y2) != 1) {
             continue;
         }
         const int before = endsAndMoves(log);
