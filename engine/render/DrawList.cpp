@@ -206,8 +206,18 @@ void DrawList::paint(SDL_Surface* target, const PixelRect& area) const {
     }
     SDL_Rect fill{inside.x, inside.y, inside.w, inside.h};
     SDL_FillRect(target, &fill, SDL_MapRGBA(target->format, 0, 0, 0, 255));
+    paintRange(0, _batches.size(), target, inside);
+}
+
+void DrawList::paintRange(std::size_t first, std::size_t last, SDL_Surface* target,
+                          const PixelRect& area) const {
+    PixelRect inside = intersection(area, PixelRect{0, 0, target->w, target->h});
+    if (inside.isEmpty()) {
+        return;
+    }
     SoftwareRasterizer raster(target, inside);
-    for (const Batch& batch : _batches) {
+    for (std::size_t i = first; i < std::min(last, _batches.size()); ++i) {
+        const Batch& batch = _batches[i];
         if (intersection(batch.bounds, inside).isEmpty()) {
             continue;
         }
@@ -215,6 +225,15 @@ void DrawList::paint(SDL_Surface* target, const PixelRect& area) const {
         raster.fillTriangles(_corners.data() + 3 * batch.first, batch.count, pixels, batch.blend,
                              batch.clip);
     }
+}
+
+std::size_t DrawList::sharedPrefix(const DrawList& other) const {
+    std::size_t n = 0;
+    while (n < _batches.size() && n < other._batches.size() &&
+           _batches[n].fingerprint == other._batches[n].fingerprint) {
+        ++n;
+    }
+    return n;
 }
 
 }  // namespace engine

@@ -49,6 +49,11 @@ class DrawList {
     ChangedArea changedSince(const DrawList& before) const;
     // Clears `area` to the letterbox black and draws every batch that touches it, only there.
     void paint(SDL_Surface* target, const PixelRect& area) const;
+    // Draws the batches [first, last) that touch `area` over what `target` holds there.
+    void paintRange(std::size_t first, std::size_t last, SDL_Surface* target,
+                    const PixelRect& area) const;
+    // How many leading batches this list and `other` share, the same and in the same order.
+    std::size_t sharedPrefix(const DrawList& other) const;
 
   private:
     struct Batch {

@@ -11,8 +11,16 @@ namespace engine {
 
 SurfaceWindowRenderer::SurfaceWindowRenderer(SdlWindow window) : _window(std::move(window)) {}
 
+namespace {
+
+// Frames a prefix of batches must stay the same before it earns a layer of its own.
+constexpr int kSteadyFramesForUnderLayer = 30;
+
+}  // namespace
+
 SurfaceWindowRenderer::~SurfaceWindowRenderer() {
     SDL_FreeSurface(_frame);
+    SDL_FreeSurface(_under);
 }
 
 bool SurfaceWindowRenderer::start() {
@@ -43,6 +51,7 @@ bool SurfaceWindowRenderer::matchWindowSurface() {
     }
     SDL_SetSurfaceBlendMode(_frame, SDL_BLENDMODE_NONE);
     _wholeFrame = true;
+    _underCount = 0;
     return true;
 }
 
@@ -75,9 +84,10 @@ void SurfaceWindowRenderer::endFrame() {
         changed = _next.changedSince(_shown);
     }
     _wholeFrame = false;
+    updateUnderLayer();
     std::vector<SDL_Rect> rects;
     for (const PixelRect& r : changed.rects()) {
-        _next.paint(_frame, r);
+        repaint(r);
         SDL_Rect rect{r.x, r.y, r.w, r.h};
         SDL_Rect inside;
         SDL_Rect all{0, 0, _frame->w, _frame->h};
@@ -94,6 +104,47 @@ void SurfaceWindowRenderer::endFrame() {
     }
     ++_changedFrames;
     SDL_UpdateWindowSurfaceRects(_window.get(), rects.data(), static_cast<int>(rects.size()));
+}
+
+void SurfaceWindowRenderer::updateUnderLayer() {
+    std::size_t steady = _next.sharedPrefix(_shown);
+    if (steady < _steadyPrefix || _steadyPrefix == 0) {
+        _steadyPrefix = steady;
+        _steadyFrames = 0;
+    } else {
+        ++_steadyFrames;
+    }
+    if (_underCount > 0 && _next.sharedPrefix(_underList) < _underCount) {
+        _underCount = 0;  // a background changed: back to painting from black
+    }
+    if (_underCount > 0 || _steadyPrefix == 0 || _steadyFrames < kSteadyFramesForUnderLayer) {
+        return;
+    }
+    if (!_under || _under->w != _frame->w || _under->h != _frame->h) {
+        SDL_FreeSurface(_under);
+        _under =
+            SDL_CreateRGBSurfaceWithFormat(0, _frame->w, _frame->h, 32, SDL_PIXELFORMAT_ABGR8888);
+        if (!_under) {
+            return;
+        }
+        SDL_SetSurfaceBlendMode(_under, SDL_BLENDMODE_NONE);
+    }
+    const PixelRect all{0, 0, _under->w, _under->h};
+    SDL_FillRect(_under, nullptr, SDL_MapRGBA(_under->format, 0, 0, 0, 255));
+    _next.paintRange(0, _steadyPrefix, _under, all);
+    _underList = _next;
+    _underCount = _steadyPrefix;
+}
+
+void SurfaceWindowRenderer::repaint(const PixelRect& area) {
+    if (_underCount == 0) {
+        _next.paint(_frame, area);
+        return;
+    }
+    SDL_Rect rect{area.x, area.y, area.w, area.h};
+    SDL_Rect target = rect;
+    SDL_BlitSurface(_under, &rect, _frame, &target);
+    _next.paintRange(_underCount, _next.size(), _frame, area);
 }
 
 bool SurfaceWindowRenderer::saveScreenshot(const std::string& path) {

@@ -54,6 +54,11 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
 
   private:
     bool matchWindowSurface();
+    // Repaints `area` of the kept frame from the list about to be shown.
+    void repaint(const PixelRect& area);
+    // Keeps the under layer right for the list about to be shown: dropped when one of its
+    // batches changed, built once a prefix of batches has stayed put long enough.
+    void updateUnderLayer();
 
     SdlWindow _window;
     OutputMapping _mapping;
@@ -61,6 +66,14 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     std::vector<RasterVertex> _corners;
     SDL_Surface* _frame = nullptr;
     bool _wholeFrame = true;
+    // The leading batches that stay put (a screen's backgrounds) drawn once on their own, so a
+    // changed rectangle starts from them rather than from black: a sprite moving over a big
+    // background repaints only itself and what lies above it.
+    SDL_Surface* _under = nullptr;
+    DrawList _underList;          // the list the layer was drawn from
+    std::size_t _underCount = 0;  // its first batches in the layer; 0: no layer
+    std::size_t _steadyPrefix = 0;
+    int _steadyFrames = 0;
     std::vector<PixelRect> _lastChange;
     unsigned long long _changedFrames = 0;
 };
