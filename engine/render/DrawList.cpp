@@ -124,8 +124,7 @@ void DrawList::add(const Texture2D* texture, BlendMode blend, const PixelRect& c
         return;
     }
     Batch batch;
-    // Listing a picture keeps it alive, so a fingerprint's pointer always names the same pixels.
-    batch.texture = const_cast<Texture2D*>(texture);
+    batch.texture = texture;
     batch.blend = blend;
     batch.clip = clip;
     batch.bounds = intersection(boundsOf(corners.data(), corners.size()), clip);
@@ -137,7 +136,7 @@ void DrawList::add(const Texture2D* texture, BlendMode blend, const PixelRect& c
     _corners.insert(_corners.end(), corners.begin(), corners.end());
 
     Fingerprint print;
-    print.add(reinterpret_cast<std::uintptr_t>(texture));
+    print.add(texture ? texture->getSerial() : 0);
     print.add(static_cast<std::uint64_t>(blend));
     print.addBytes(&clip, sizeof clip);
     for (const RasterVertex& v : corners) {

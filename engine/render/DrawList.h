@@ -1,8 +1,11 @@
 // DrawList: one frame's drawing as the software window keeps it. Each batch holds its triangles
-// in output pixels, its picture (kept alive while listed), blend and clip, the pixel rectangle it
-// can touch and a fingerprint of all of that. Comparing a frame's list with the one shown before
-// tells which rectangles of the window can differ; painting a list inside such a rectangle gives
-// there exactly the pixels a whole frame would.
+// in output pixels, its picture, blend and clip, the pixel rectangle it can touch and a
+// fingerprint of all of that. A list holds no picture alive (a screen's pictures must be free to
+// go): its pictures are read only while the frame that made it is drawn; afterwards the list
+// serves for comparing only, and pictures are told apart by serial number, never by address.
+// Comparing a frame's list with the one shown before tells which rectangles of the window can
+// differ; painting a list inside such a rectangle gives there exactly the pixels a whole frame
+// would.
 //
 //     next.add(texture, blend, clip, corners);        // for every batch of the frame
 //     ChangedArea changed = next.changedSince(shown);
@@ -12,7 +15,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/base/RefPtr.h"
 #include "engine/render/OutputMapping.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Texture2D.h"
@@ -57,7 +59,7 @@ class DrawList {
 
   private:
     struct Batch {
-        RefPtr<Texture2D> texture;
+        const Texture2D* texture = nullptr;  // valid while its frame is drawn
         BlendMode blend = BlendMode::Normal;
         PixelRect clip;
         PixelRect bounds;

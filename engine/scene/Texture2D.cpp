@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
+
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -21,7 +23,10 @@ void initImageDecoders() {
 
 }  // namespace
 
-Texture2D::Texture2D() = default;
+Texture2D::Texture2D() {
+    static std::atomic<std::uint64_t> made{0};
+    _serial = ++made;
+}
 
 Texture2D::~Texture2D() {
     if (_uploaded && !_uploadedTo.expired()) {

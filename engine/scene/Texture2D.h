@@ -38,6 +38,8 @@ class Texture2D : public Ref {
         return Size(static_cast<float>(_width), static_cast<float>(_height));
     }
     const std::string& getPath() const { return _path; }
+    // A number no other texture of this run has had: unlike an address, never reused.
+    std::uint64_t getSerial() const { return _serial; }
     // What its decoded pixels take in memory.
     std::size_t getPixelBytes() const {
         return static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4;
@@ -56,6 +58,7 @@ class Texture2D : public Ref {
     bool adopt(SDL_Surface* surface, const std::string& path);
 
     SDL_Surface* _surface = nullptr;
+    std::uint64_t _serial = 0;
     int _width = 0;
     int _height = 0;
     std::string _path;
