@@ -48,6 +48,8 @@ TEST(StartupSizes, DesignAndDeviceSizesFollowTheFrame) {
         {1080, 1920, 853.33f, 1422.22f, false},  // 9:16
         {768, 1024, 640, 1066.67f, false},       // 3:4
         {720, 1560, 1040, 1733.33f, true},       // 9:19.5
+        {1280, 1024, 640, 1066.67f, false},      // 5:4 monitor: laid out as 3:4
+        {1920, 1080, 640, 1066.67f, false},      // landscape: laid out as 3:4
     };
     for (const Case& c : cases) {
         GameApplication::fixSizes(engine::Size(c.width, c.height));

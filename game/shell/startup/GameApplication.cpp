@@ -1,5 +1,6 @@
 #include "game/shell/startup/GameApplication.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Director.h"
@@ -36,7 +37,12 @@ void GameApplication::installProtection() {
 }
 
 void GameApplication::fixSizes(const engine::Size& frame) {
-    const float aspect = frame.width > 0 ? frame.height / frame.width : 16.0f / 9.0f;
+    // The screens are laid out for a phone or a tablet standing up. A frame wider than a 3:4
+    // tablet (a monitor in full screen, a landscape window) keeps the 3:4 layout, which the
+    // show-all policy letterboxes: nothing lands off the screen or over another element.
+    constexpr float kWidestAspect = 4.0f / 3.0f;
+    const float aspect =
+        frame.width > 0 ? std::max(frame.height / frame.width, kWidestAspect) : 16.0f / 9.0f;
     WDesign::setDesignSize(engine::Size(kDesignWidth, kDesignWidth * aspect));
     WDesign::setDeviceSize(engine::Size(kDeviceWidth, kDeviceWidth * aspect));
     const engine::Size design = WDesign::getDesignSize();
