@@ -525,7 +525,8 @@ GamePlayState GameScene::getState() const {
     state.score = _totalScore;
     state.special = getRender(kSlotSpecial);
     state.result = _result;
-    state.stars = _resultStars;
+    // A lost mission's dialog shows no star and the store keeps none: neither does the state.
+    state.stars = _result == "won" ? _resultStars : 0;
     if (state.mode == 1) {
         state.moves = std::max(0, _moves);
         for (const Jewel_Main_Struct& quest : _quests) {

@@ -108,6 +108,7 @@ TEST_F(Missions, MovesRunningOutWithAQuestOpenLoses) {
     BoxResult* result = scene->getBoxResult();
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(scene->getState().result, "lost");
+    EXPECT_EQ(scene->getState().stars, 0) << "a lost mission shows and keeps no star";
     EXPECT_TRUE(result->getStars().empty());
     EXPECT_EQ(result->getTitle(), "LEVEL 1 FAILED");
     EXPECT_EQ(db().getLevelNow(), 1);
