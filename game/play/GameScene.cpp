@@ -33,6 +33,7 @@ constexpr const char* kNumberFont = "number/font_1.fnt";
 const engine::Size kBoxSize(800, 806);
 const engine::Size kSpecialBoxSize(800, 1007.5f);
 constexpr float kBoardBelowMiddle = 8;
+constexpr float kFullDeviceWidth = 800;
 constexpr float kFullDeviceHeight = 1422;
 constexpr float kTallAspect = 2.06f;
 constexpr float kTopBarHeight = 300;
@@ -458,10 +459,11 @@ void GameScene::_setUpSpecial() {
     _character->setScaleX(-1);
     _btnPause->setLocalZOrder(10);
     _btnSpecial->setLocalZOrder(10);
-    // Pause and special item sit up beside the right end of the taller board box.
+    // Pause and special item sit up beside the right end of the taller board box, on the top
+    // bar, which a short frame scales down about the screen's centre.
     const engine::Size size = getSize();
     const float y = size.height - 200 * _topScale();
-    _btnPause->setPosition(size.width - 80 * _bottomScale(), y);
+    _btnPause->setPosition(size.width / 2 + (kFullDeviceWidth / 2 - 80) * _topScale(), y);
     _btnSpecial->setPosition(_btnPause->getPositionX() - kButtonGap * _bottomScale(), y);
     _catchIcon->setPosition(_btnSpecial->getPositionX() - kButtonGap * _topScale(), y);
 }

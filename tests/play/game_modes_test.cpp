@@ -7,6 +7,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "game/board/JewelGame.h"
 #include "game/libs/WButtonSprite.h"
+#include "game/libs/WDesign.h"
 #include "game/progress/DatabaseController.h"
 #include "tests/play/GameSceneTest.h"
 
@@ -50,6 +51,23 @@ TEST_F(GameModes, EachModeBuildsItsBoardPanelsAndFeatures) {
         }
         EXPECT_EQ(scene->getSpecialCountLabel()->getString(), "3");
         EXPECT_EQ(scene->getState().special, 3);
+    }
+}
+
+TEST_F(GameModes, OnATabletFrameTheHuntsButtonsStayOnTheTopBar) {
+    // A 3:4 frame scales the top bar down about the screen's centre; the buttons that sit on
+    // its right end must come along rather than keep to the screen's edge.
+    WDesign::setDeviceSize(engine::Size(800, 800 * 4.0f / 3.0f));
+    GameScene* scene = open(4);
+    ASSERT_NE(scene, nullptr);
+    advance(3);  // the buttons slide in from beyond the screen
+    const engine::Node* bar = scene->getScoreLabel()->getParent()->getParent();
+    const float barRight = bar->convertToWorldSpace(engine::Vec2(bar->getContentSize().width, 0)).x;
+    for (const engine::Node* button : {static_cast<engine::Node*>(scene->getPauseButton()),
+                                       static_cast<engine::Node*>(scene->getSpecialButton())}) {
+        const float right =
+            button->convertToWorldSpace(engine::Vec2(button->getContentSize().width, 0)).x;
+        EXPECT_LE(right, barRight);
     }
 }
 
