@@ -39,6 +39,9 @@ constexpr TabPictures kTabPictures[BoxAchievement::kTabCount] = {
 };
 
 // The list's inset from the dialog picture's edges.
+// The tabs' reward numbers take the size the gift buttons' badges use, so two digits sit inside
+// the little red badge.
+constexpr float kBadgeScale = 0.35f;
 constexpr float kListLeft = 50;
 constexpr float kListRight = 50;
 constexpr float kListBottom = 70;
@@ -158,6 +161,7 @@ void BoxAchievement::_buildTabs() {
         slot.badge->setPosition(size.width - 16, size.height - 16);
         slot.button->addChild(slot.badge);
         slot.badgeLabel = engine::Label::createWithBMFont("number/font_1.fnt", "0");
+        slot.badgeLabel->setScale(kBadgeScale);
         slot.badgeLabel->setPosition(slot.badge->getContentSize().width / 2,
                                      slot.badge->getContentSize().height / 2);
         slot.badge->addChild(slot.badgeLabel);

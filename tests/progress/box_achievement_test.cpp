@@ -86,6 +86,13 @@ TEST_F(BoxAchievementTest, BadgesCountClaimableRewardsAndFollowAClaim) {
         EXPECT_FALSE(box->getTabBadge(tab)->isVisible()) << tab;
     }
     EXPECT_EQ(box->getSummaryLabel()->getString(), "3/63");
+    // Two digits still sit inside the little badge, as on the gift buttons.
+    box->getTabBadgeLabel(2)->setString("13");
+    const engine::Label* label = box->getTabBadgeLabel(2);
+    EXPECT_GT(label->getContentSize().width, 0);
+    EXPECT_LE(label->getContentSize().width * label->getScale(),
+              box->getTabBadge(2)->getContentSize().width);
+    box->getTabBadgeLabel(2)->setString("3");
 
     tapNode(box->getTabButton(2));
     EXPECT_EQ(box->getTabId(), 2);
