@@ -43,7 +43,7 @@ TEST_F(AchievementTest, TextsTargetsAndRewardsComeFromTheTextTable) {
     ASSERT_EQ(achievements().getAchievement().size(), 63u);
     const Achievement_State first = state(kFirstScore);
     EXPECT_EQ(first.name, "First Sparkle");
-    EXPECT_EQ(first.description, "Score 500 in one classic, time or hunt game.");
+    EXPECT_EQ(first.description, "Score 500 in one classic, time or butterfly game.");
     EXPECT_EQ(first.target, 500);
     EXPECT_EQ(first.reward, 1);
     EXPECT_EQ(first.id, AchievementController::platformIdentifier(0));
