@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -56,41 +57,6 @@ Plane planeOf(float f0, float f1, float f2, const RasterVertex& p0, const Raster
     float dx = ((f1 - f0) * (p2.y - p0.y) - (f2 - f0) * (p1.y - p0.y)) / det;
     float dy = ((f2 - f0) * (p1.x - p0.x) - (f1 - f0) * (p2.x - p0.x)) / det;
     return {f0 - dx * p0.x - dy * p0.y, dx, dy};
-}
-
-// floor and ceil of a float well inside the int range, exact, without a library call: the
-// truncation towards zero is corrected by one where it went the wrong way.
-inline int floorToInt(float f) {
-    int t = static_cast<int>(f);
-    return t - static_cast<int>(f < static_cast<float>(t));
-}
-inline int ceilToInt(float f) {
-    int t = static_cast<int>(f);
-    return t + static_cast<int>(f > static_cast<float>(t));
-}
-
-// Where row centre `cy` meets edge `e`: `rest` is the edge function at column 0's left border
-// and `bound` the column whose centre lies on the edge (meaningless for a level edge). A column
-// far outside the row tells as much as any. The plain route of crossings() below: SSE2 builds
-// take their own and leave this one unused.
-[[maybe_unused]] inline void crossing(const Edge& e, float cy, float& rest, float& bound) {
-    rest = e.b * cy + e.c;
-    bound = std::clamp(-rest / e.a - 0.5f, -kFarColumn, kFarColumn);
-}
-
-// Narrows [x0, x1] (pixel columns) to the centres on the inside of `e`, given its crossing.
-inline void clampSpan(const Edge& e, float rest, float bound, int& x0, int& x1) {
-    if (e.a == 0) {
-        if (rest < 0 || (rest == 0 && !e.inclusive)) {
-            x1 = x0 - 1;
-        }
-        return;
-    }
-    if (e.a > 0) {
-        x0 = std::max(x0, e.inclusive ? ceilToInt(bound) : floorToInt(bound) + 1);
-    } else {
-        x1 = std::min(x1, e.inclusive ? floorToInt(bound) : ceilToInt(bound) - 1);
-    }
 }
 
 // Everything a row of the triangle needs, worked out once per triangle.
@@ -329,39 +295,74 @@ struct Span {
     bool empty() const { return x0 > x1; }
 };
 
-// All three edges' crossings of a row. The SSE2 route makes the same single-precision steps in
-// one register, so both find the same columns; the divisions were most of a row's setup.
-inline void crossings(const Setup& setup, float cy, float (&rest)[4], float (&bound)[4]) {
-#if defined(__SSE2__)
-    const Edge* e = setup.edges;
-    __m128 a = _mm_set_ps(1, e[2].a, e[1].a, e[0].a);
-    __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set_ps(0, e[2].b, e[1].b, e[0].b), _mm_set1_ps(cy)),
-                          _mm_set_ps(0, e[2].c, e[1].c, e[0].c));
-    __m128 minusR = _mm_xor_ps(r, _mm_set1_ps(-0.0f));
-    __m128 column = _mm_sub_ps(_mm_div_ps(minusR, a), _mm_set1_ps(0.5f));
-    column = _mm_max_ps(_mm_min_ps(column, _mm_set1_ps(kFarColumn)), _mm_set1_ps(-kFarColumn));
-    _mm_storeu_ps(rest, r);
-    _mm_storeu_ps(bound, column);
-#else
-    for (int k = 0; k < 3; ++k) {
-        crossing(setup.edges[k], cy, rest[k], bound[k]);
-    }
-#endif
+// Rows are set up four at a time: each edge's crossings of consecutive rows are the same
+// single-precision steps in the lanes of one vector (the vector types GCC and Clang share,
+// which SSE2 and NEON both run), rather than one row's division waiting for the last.
+constexpr int kRowBatch = 4;
+using RowSpans = Span[kRowBatch];
+using RowFloats = float __attribute__((vector_size(16)));
+using RowInts = std::int32_t __attribute__((vector_size(16)));
+
+// Lane by lane: `yes` where `mask` is set (all ones), else `no`.
+inline RowInts choose(RowInts mask, RowInts yes, RowInts no) {
+    return (yes & mask) | (no & ~mask);
+}
+inline RowFloats choose(RowInts mask, RowFloats yes, RowFloats no) {
+    return std::bit_cast<RowFloats>(
+        choose(mask, std::bit_cast<RowInts>(yes), std::bit_cast<RowInts>(no)));
 }
 
-// The pixel centres of row `y` inside the triangle.
-Span spanOf(const Setup& setup, int y) {
-    if (y < setup.minY || y > setup.maxY) {
-        return {1, 0};
+// floor and ceil of floats well inside the int range, exact: the truncation towards zero is
+// corrected by one where it went the wrong way (a set mask lane is −1).
+inline RowInts floorRows(RowFloats f) {
+    RowInts t = __builtin_convertvector(f, RowInts);
+    return t + (f < __builtin_convertvector(t, RowFloats));
+}
+inline RowInts ceilRows(RowFloats f) {
+    RowInts t = __builtin_convertvector(f, RowInts);
+    return t - (f > __builtin_convertvector(t, RowFloats));
+}
+
+// Narrows each row's columns to the centres on the inside of `e`. `rest` is the edge function at
+// column 0's left border; a sloped edge's crossing is the column whose centre lies on it, and a
+// column far outside the row tells as much as any.
+inline void clampRows(const Edge& e, RowFloats rest, RowInts& x0, RowInts& x1) {
+    if (e.a == 0) {
+        RowInts outside = rest < 0;
+        if (!e.inclusive) {
+            outside |= rest == 0;
+        }
+        x1 = choose(outside, x0 - 1, x1);
+        return;
     }
-    float cy = static_cast<float>(y) + 0.5f;
-    float rest[4], bound[4];
-    crossings(setup, cy, rest, bound);
-    Span span{setup.minX, setup.maxX};
-    for (int k = 0; k < 3; ++k) {
-        clampSpan(setup.edges[k], rest[k], bound[k], span.x0, span.x1);
+    RowFloats bound = -rest / e.a - 0.5f;
+    RowFloats far = RowFloats{} + kFarColumn;
+    bound = choose(bound < -far, -far, bound);
+    bound = choose(bound > far, far, bound);
+    // A centre exactly on the edge is drawn only where the edge is inclusive: otherwise the
+    // first column beyond it.
+    if (e.a > 0) {
+        RowInts column = e.inclusive ? ceilRows(bound) : floorRows(bound) + 1;
+        x0 = choose(column > x0, column, x0);
+    } else {
+        RowInts column = e.inclusive ? floorRows(bound) : ceilRows(bound) - 1;
+        x1 = choose(column < x1, column, x1);
     }
-    return span;
+}
+
+// The pixel centres inside the triangle of rows `y0` to `y0 + kRowBatch - 1`; rows beyond the
+// triangle are empty.
+void spansOf(const Setup& setup, int y0, RowSpans& spans) {
+    RowInts rows = RowInts{0, 1, 2, 3} + y0;
+    RowFloats cy = __builtin_convertvector(rows, RowFloats) + 0.5f;
+    RowInts x0 = RowInts{} + setup.minX, x1 = RowInts{} + setup.maxX;
+    for (const Edge& e : setup.edges) {
+        clampRows(e, e.b * cy + e.c, x0, x1);
+    }
+    for (int r = 0; r < kRowBatch; ++r) {
+        bool outside = rows[r] < setup.minY || rows[r] > setup.maxY;
+        spans[r] = outside ? Span{1, 0} : Span{x0[r], x1[r]};
+    }
 }
 
 // One triangle's texels and tint, walked along its rows.
@@ -461,9 +462,17 @@ void paint(SDL_Surface* target, const Setup& first, const Setup* second, bool jo
     for (int y = minY; y < minY + kRowsAhead; ++y) {
         prefetchAhead(target, y - kRowsAhead, {first.minX, first.maxX}, maxY);
     }
+    RowSpans spans1, spans2;
     for (int y = minY; y <= maxY; ++y) {
-        Span span1 = spanOf(first, y);
-        Span span2 = second ? spanOf(*second, y) : Span{1, 0};
+        int r = (y - minY) % kRowBatch;
+        if (r == 0) {
+            spansOf(first, y, spans1);
+            if (second) {
+                spansOf(*second, y, spans2);
+            }
+        }
+        Span span1 = spans1[r];
+        Span span2 = second ? spans2[r] : Span{1, 0};
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) +
                                                      y * target->pitch);
         prefetchAhead(target, y, span1.empty() ? span2 : span1, maxY);
