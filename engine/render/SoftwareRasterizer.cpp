@@ -123,7 +123,41 @@ class PictureTexels {
         return _texels[ty * _pitch + tx];
     }
 
+    // The walk from here on where no position needs clamping to the picture's edge.
+    class Inside {
+      public:
+        explicit Inside(const PictureTexels& walk)
+            : _texels(walk._texels),
+              _pitch(static_cast<std::uint32_t>(walk._pitch)),
+              _tu(walk._tu),
+              _tv(walk._tv),
+              _du(walk._du),
+              _dv(walk._dv) {}
+        std::uint32_t next() {
+            std::uint32_t texel = _texels[(_tv >> 16) * _pitch + (_tu >> 16)];
+            _tu += _du;
+            _tv += _dv;
+            return texel;
+        }
+
+      private:
+        const std::uint32_t* _texels;
+        std::uint32_t _pitch, _tu, _tv, _du, _dv;
+    };
+    // Whether the next `n` positions all lie inside the picture. They move by a constant step,
+    // so the first and the last tell; inside, the wrapping words hold the true positions.
+    bool staysInside(int n) const {
+        return runsInside(_tu, _du, n, _lastX) && runsInside(_tv, _dv, n, _lastY);
+    }
+
   private:
+    static bool runsInside(std::uint32_t start, std::uint32_t step, int n, int last) {
+        std::int64_t first = static_cast<std::int32_t>(start);
+        std::int64_t end = first + std::int64_t{static_cast<std::int32_t>(step)} * (n - 1);
+        std::int64_t limit = std::int64_t{last + 1} << 16;
+        return first >= 0 && first < limit && end >= 0 && end < limit;
+    }
+
     Plane _u, _v;
     const std::uint32_t* _texels;
     int _pitch, _lastX, _lastY;
@@ -368,9 +402,7 @@ void spansOf(const Setup& setup, int y0, RowSpans& spans) {
 // One triangle's texels and tint, walked along its rows.
 template <class Texels, class Tint>
 struct Walk {
-    // Untinted texels over the destination: where all four are opaque they replace it, and where
-    // all four are clear they leave it, exactly as the blend's sums would, at a fraction of the
-    // cost (a background, the empty corners of a picture).
+    // Untinted texels may be copied where opaque and skipped where clear (see blendRun).
     static constexpr bool kMayCopyOpaque = std::is_same_v<Tint, NoTint>;
 
     Walk(const Setup& setup, const SDL_Surface* texture) : texels(setup, texture), tint(setup) {}
@@ -389,6 +421,35 @@ struct Walk {
     Tint tint;
 };
 
+// Blends columns [x, x1] of `row` with the texels `next` yields, four at a time where the
+// target allows. `kMayCopy`: untinted texels over the destination, where all four are opaque
+// they replace it, and where all four are clear they leave it, exactly as the blend's sums
+// would, at a fraction of the cost (a background, the empty corners of a picture).
+template <class Blend, bool kMayCopy, class Next>
+void blendRun(std::uint32_t* row, int x, int x1, Next next) {
+#if defined(__SSE2__)
+    for (; x + 3 <= x1; x += 4) {
+        std::uint32_t src[4];
+        for (std::uint32_t& pixel : src) {
+            pixel = next();
+        }
+        if constexpr (kMayCopy && std::is_same_v<Blend, OverBlend>) {
+            if ((src[0] & src[1] & src[2] & src[3]) >= 0xff000000u) {
+                std::memcpy(row + x, src, sizeof src);
+                continue;
+            }
+            if (((src[0] | src[1] | src[2] | src[3]) >> 24) == 0) {
+                continue;  // clear texels leave the destination as it is
+            }
+        }
+        Blend::mixFour(src, row + x);
+    }
+#endif
+    for (; x <= x1; ++x) {
+        row[x] = Blend::mix(next(), row[x]);
+    }
+}
+
 // The walk is copied in so its position lives in registers: written back through a reference,
 // every pixel stored to the row could be the position itself as far as the compiler knows.
 template <class Blend, class W>
@@ -402,28 +463,17 @@ void paintSpan(std::uint32_t* row, Span span, int y, W walk, const Span& scissor
         walk.skip(scissor.x0 - x);
         x = scissor.x0;
     }
-    span.x1 = std::min(span.x1, scissor.x1);
-#if defined(__SSE2__)
-    for (; x + 3 <= span.x1; x += 4) {
-        std::uint32_t src[4];
-        for (std::uint32_t& pixel : src) {
-            pixel = walk.next();
+    int x1 = std::min(span.x1, scissor.x1);
+    if constexpr (std::is_same_v<decltype(walk.texels), PictureTexels>) {
+        // Most runs lie wholly inside their picture: those walk it without clamping.
+        if (walk.texels.staysInside(x1 - x + 1)) {
+            PictureTexels::Inside texels(walk.texels);
+            blendRun<Blend, W::kMayCopyOpaque>(row, x, x1,
+                                               [&] { return walk.tint.apply(texels.next()); });
+            return;
         }
-        if constexpr (W::kMayCopyOpaque && std::is_same_v<Blend, OverBlend>) {
-            if ((src[0] & src[1] & src[2] & src[3]) >= 0xff000000u) {
-                std::memcpy(row + x, src, sizeof src);
-                continue;
-            }
-            if (((src[0] | src[1] | src[2] | src[3]) >> 24) == 0) {
-                continue;  // clear texels leave the destination as it is
-            }
-        }
-        Blend::mixFour(src, row + x);
     }
-#endif
-    for (; x <= span.x1; ++x) {
-        row[x] = Blend::mix(walk.next(), row[x]);
-    }
+    blendRun<Blend, W::kMayCopyOpaque>(row, x, x1, [&] { return walk.next(); });
 }
 
 // A frame is larger than a core's cache and sprites land anywhere in it, so the blends would
@@ -575,6 +625,9 @@ bool setUp(const RasterVertex& a, const RasterVertex& b0, const RasterVertex& c0
     s.v = planeOf(a.v * static_cast<float>(texH), b.v * static_cast<float>(texH),
                   c.v * static_cast<float>(texH), a, b, c, det);
     s.flatColor = a.color == b.color && b.color == c.color;
+    if (s.flatColor) {
+        return true;  // only corners of different colours walk the channel planes
+    }
     const std::uint8_t* ca = &a.color.r;
     const std::uint8_t* cb = &b.color.r;
     const std::uint8_t* cc = &c.color.r;
