@@ -478,7 +478,7 @@ void paintSpan(std::uint32_t* row, Span span, int y, W walk, const Span& scissor
 
 // A frame is larger than a core's cache and sprites land anywhere in it, so the blends would
 // mostly wait on memory; asking a few rows ahead for the same columns hides that wait.
-constexpr int kRowsAhead = 2;
+constexpr int kRowsAhead = 4;
 inline void prefetchAhead(const SDL_Surface* target, int y, Span span, int maxY) {
 #if defined(__GNUC__)
     if (span.empty() || y + kRowsAhead > maxY) {
