@@ -11,11 +11,13 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/platform/network/CurlLibrary.h"
 #include "tests/network/TestHttpServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
+using engine::network::CurlLibrary;
 using engine::network::Downloader;
 using engine::network::DownloaderHints;
 using engine::network::DownloadTask;
@@ -97,6 +99,51 @@ DownloaderHints testHints() {
     hints.lowSpeedLimitBytesPerSecond = 100;
     hints.lowSpeedTimeSeconds = 1;
     return hints;
+}
+
+// First in the file, so that no other test has loaded the library yet when the program runs
+// whole (ctest runs each test in a program of its own).
+TEST(NetworkLibrary, IsLoadedByTheFirstTaskNotBefore) {
+    ASSERT_FALSE(CurlLibrary::isLoaded("libcurl.so.4")) << "this program links libcurl itself";
+    TestHttpServer server;
+    Outcomes outcomes;
+    {
+        Downloader idle(testHints());
+    }
+    Downloader downloader(testHints());
+    outcomes.attach(downloader);
+    EXPECT_FALSE(CurlLibrary::isLoaded("libcurl.so.4"));
+    downloader.createDownloadDataTask(server.url("/data"), "first");
+    const auto outcome = outcomes.only();
+    EXPECT_TRUE(outcome.success) << outcome.text;
+    EXPECT_EQ(outcome.body, TestHttpServer::kDataBody);
+    EXPECT_TRUE(CurlLibrary::isLoaded("libcurl.so.4"));
+}
+
+TEST(NetworkLibrary, WithoutItEveryTaskFailsWithATextThatNamesIt) {
+    TestHttpServer server;
+    TempDir dir;
+    Outcomes outcomes;
+    DownloaderHints hints = testHints();
+    hints.libraryName = "libtessaro-absent-http.so.1";
+    Downloader downloader(hints);
+    outcomes.attach(downloader);
+    const std::string kept = dir.put("kept.png", "saved before");
+    downloader.createDownloadDataTask(server.url("/data"), "data");
+    downloader.createDownloadFileTask(server.url("/file"), kept, "file");
+    ASSERT_TRUE(outcomes.waitFor(2));
+    // Tasks after the first failed one fail the same way rather than wait for ever.
+    downloader.createDownloadDataTask(server.url("/data"), "later");
+    ASSERT_TRUE(outcomes.waitFor(3));
+    for (const auto& [id, outcome] : outcomes.all()) {
+        EXPECT_FALSE(outcome.success) << id;
+        EXPECT_EQ(outcome.calls, 1) << id;
+        EXPECT_EQ(outcome.errorCode, DownloadTask::kErrorTransfer) << id;
+        EXPECT_NE(outcome.text.find("libtessaro-absent-http.so.1"), std::string::npos)
+            << id << ": " << outcome.text;
+    }
+    EXPECT_EQ(TempDir::read(kept), "saved before");
+    EXPECT_TRUE(server.requests().empty());
 }
 
 struct DataCase {

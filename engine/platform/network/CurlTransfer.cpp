@@ -9,19 +9,19 @@
 
 namespace engine::network {
 
-CurlTransfer::CurlTransfer(std::shared_ptr<const DownloadTask> task, DownloadCallbacks callbacks,
-                           const DownloaderHints& hints)
-    : _task(std::move(task)), _callbacks(std::move(callbacks)), _hints(hints) {}
+CurlTransfer::CurlTransfer(const CurlLibrary& lib, std::shared_ptr<const DownloadTask> task,
+                           DownloadCallbacks callbacks, const DownloaderHints& hints)
+    : _lib(lib), _task(std::move(task)), _callbacks(std::move(callbacks)), _hints(hints) {}
 
 CurlTransfer::~CurlTransfer() {
     discardFile();
     if (_curl != nullptr) {
-        curl_easy_cleanup(_curl);
+        _lib.easyCleanup(_curl);
     }
 }
 
 bool CurlTransfer::begin() {
-    _curl = curl_easy_init();
+    _curl = _lib.easyInit();
     if (_curl == nullptr) {
         fail(DownloadTask::kErrorInvalidParams, 0, "cannot make a transfer");
         return false;
@@ -42,25 +42,25 @@ bool CurlTransfer::begin() {
             return false;
         }
     }
-    curl_easy_setopt(_curl, CURLOPT_URL, _task->requestURL.c_str());
-    curl_easy_setopt(_curl, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(_curl, CURLOPT_ERRORBUFFER, _errorBuffer);
-    curl_easy_setopt(_curl, CURLOPT_WRITEFUNCTION, &CurlTransfer::receive);
-    curl_easy_setopt(_curl, CURLOPT_WRITEDATA, this);
+    _lib.easySetopt(_curl, CURLOPT_URL, _task->requestURL.c_str());
+    _lib.easySetopt(_curl, CURLOPT_PRIVATE, this);
+    _lib.easySetopt(_curl, CURLOPT_ERRORBUFFER, _errorBuffer);
+    _lib.easySetopt(_curl, CURLOPT_WRITEFUNCTION, &CurlTransfer::receive);
+    _lib.easySetopt(_curl, CURLOPT_WRITEDATA, this);
     // Signals would reach the whole game; timeouts then rely on the worker's polling instead.
-    curl_easy_setopt(_curl, CURLOPT_NOSIGNAL, 1L);
+    _lib.easySetopt(_curl, CURLOPT_NOSIGNAL, 1L);
     // Only the web: a server must not send us on to file://, ftp:// and the like.
-    curl_easy_setopt(_curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(_curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(_curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(_curl, CURLOPT_MAXREDIRS, 5L);
+    _lib.easySetopt(_curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    _lib.easySetopt(_curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    _lib.easySetopt(_curl, CURLOPT_FOLLOWLOCATION, 1L);
+    _lib.easySetopt(_curl, CURLOPT_MAXREDIRS, 5L);
     // Error statuses end the transfer before their body is stored.
-    curl_easy_setopt(_curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(_curl, CURLOPT_TIMEOUT, static_cast<long>(_hints.timeoutInSeconds));
-    curl_easy_setopt(_curl, CURLOPT_LOW_SPEED_LIMIT, _hints.lowSpeedLimitBytesPerSecond);
-    curl_easy_setopt(_curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_hints.lowSpeedTimeSeconds));
+    _lib.easySetopt(_curl, CURLOPT_FAILONERROR, 1L);
+    _lib.easySetopt(_curl, CURLOPT_TIMEOUT, static_cast<long>(_hints.timeoutInSeconds));
+    _lib.easySetopt(_curl, CURLOPT_LOW_SPEED_LIMIT, _hints.lowSpeedLimitBytesPerSecond);
+    _lib.easySetopt(_curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_hints.lowSpeedTimeSeconds));
     // A declared length above the limit is refused at once; receive() counts the rest.
-    curl_easy_setopt(_curl, CURLOPT_MAXFILESIZE_LARGE,
+    _lib.easySetopt(_curl, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(_hints.maxBodyBytes));
     return true;
 }
@@ -101,7 +101,7 @@ void CurlTransfer::finish(CURLcode result) {
     }
     if (result == CURLE_HTTP_RETURNED_ERROR) {
         long status = 0;
-        curl_easy_getinfo(_curl, CURLINFO_RESPONSE_CODE, &status);
+        _lib.easyGetinfo(_curl, CURLINFO_RESPONSE_CODE, &status);
         discardFile();
         fail(DownloadTask::kErrorHttp, static_cast<int>(status),
              "HTTP status " + std::to_string(status));
@@ -110,7 +110,7 @@ void CurlTransfer::finish(CURLcode result) {
     if (result != CURLE_OK) {
         discardFile();
         const std::string detail =
-            _errorBuffer[0] != '\0' ? _errorBuffer : curl_easy_strerror(result);
+            _errorBuffer[0] != '\0' ? _errorBuffer : _lib.easyStrerror(result);
         fail(DownloadTask::kErrorTransfer, static_cast<int>(result), detail);
         return;
     }
@@ -151,9 +151,14 @@ void CurlTransfer::discardFile() {
 }
 
 void CurlTransfer::fail(int code, int internal, const std::string& text) const {
-    log("Download of '%s' failed: %s", _task->requestURL.c_str(), text.c_str());
-    if (_callbacks.onTaskError) {
-        _callbacks.onTaskError(*_task, code, internal, text);
+    reportFailure(*_task, _callbacks, code, internal, text);
+}
+
+void CurlTransfer::reportFailure(const DownloadTask& task, const DownloadCallbacks& callbacks,
+                                 int code, int internal, const std::string& text) {
+    log("Download of '%s' failed: %s", task.requestURL.c_str(), text.c_str());
+    if (callbacks.onTaskError) {
+        callbacks.onTaskError(task, code, internal, text);
     }
 }
 

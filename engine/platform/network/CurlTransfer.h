@@ -2,8 +2,8 @@
 // task, the temporary file for a file task. It enforces the body limit as bytes arrive and
 // turns the outcome into exactly one of the task's callbacks. Used by DownloadWorker only.
 //
-//     auto transfer = std::make_unique<CurlTransfer>(task, callbacks, hints);
-//     if (transfer->begin()) { curl_multi_add_handle(multi, transfer->handle()); }
+//     auto transfer = std::make_unique<CurlTransfer>(lib, task, callbacks, hints);
+//     if (transfer->begin()) { lib.multiAddHandle(multi, transfer->handle()); }
 //     ...
 //     transfer->finish(result);  // from the multi handle's "done" message
 #pragma once
@@ -15,14 +15,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/platform/network/CurlLibrary.h"
 #include "engine/platform/network/Downloader.h"
 
 namespace engine::network {
 
 class CurlTransfer {
   public:
-    CurlTransfer(std::shared_ptr<const DownloadTask> task, DownloadCallbacks callbacks,
-                 const DownloaderHints& hints);
+    CurlTransfer(const CurlLibrary& lib, std::shared_ptr<const DownloadTask> task,
+                 DownloadCallbacks callbacks, const DownloaderHints& hints);
     // A transfer that never finished leaves no temporary file behind.
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
@@ -34,6 +35,10 @@ class CurlTransfer {
     const DownloadTask& task() const { return *_task; }
     // Reports the outcome through one callback.
     void finish(CURLcode result);
+    // The one error report of a task (a log line and its error callback), also for tasks that
+    // never got a transfer.
+    static void reportFailure(const DownloadTask& task, const DownloadCallbacks& callbacks,
+                              int code, int internal, const std::string& text);
 
   private:
     static std::size_t receive(char* data, std::size_t size, std::size_t count, void* self);
@@ -42,6 +47,7 @@ class CurlTransfer {
     void discardFile();
     void fail(int code, int internal, const std::string& text) const;
 
+    const CurlLibrary& _lib;
     std::shared_ptr<const DownloadTask> _task;
     DownloadCallbacks _callbacks;
     DownloaderHints _hints;

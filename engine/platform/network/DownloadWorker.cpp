@@ -10,12 +10,13 @@ constexpr int kIdlePollMs = 1000;
 
 }  // namespace
 
-DownloadWorker::DownloadWorker(DownloaderHints hints)
-    : _hints(std::move(hints)), _multi(curl_multi_init()) {}
+DownloadWorker::DownloadWorker(DownloaderHints hints) : _hints(std::move(hints)) {}
 
 // Runs once no one can wake the thread any more, so the multi handle outlives every wake-up.
 DownloadWorker::~DownloadWorker() {
-    curl_multi_cleanup(_multi);
+    if (_multi != nullptr) {
+        _curl->multiCleanup(_multi);
+    }
 }
 
 void DownloadWorker::start(const std::shared_ptr<DownloadWorker>& self) {
@@ -24,19 +25,17 @@ void DownloadWorker::start(const std::shared_ptr<DownloadWorker>& self) {
 
 void DownloadWorker::enqueue(std::shared_ptr<const DownloadTask> task,
                              DownloadCallbacks callbacks) {
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _incoming.push_back(Pending{std::move(task), std::move(callbacks)});
-    }
-    curl_multi_wakeup(_multi);
+    std::lock_guard<std::mutex> lock(_mutex);
+    _incoming.push_back(Pending{std::move(task), std::move(callbacks)});
+    wake();
 }
 
 void DownloadWorker::shutdown() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
+        wake();
     }
-    curl_multi_wakeup(_multi);
     if (!_thread.joinable()) {
         return;
     }
@@ -47,18 +46,69 @@ void DownloadWorker::shutdown() {
     }
 }
 
+void DownloadWorker::wake() {
+    if (_multi != nullptr) {
+        _curl->multiWakeup(_multi);
+    }
+    _arrived.notify_all();
+}
+
 void DownloadWorker::run() {
+    if (!waitForFirstTask()) {
+        return;  // a downloader that was never given a task never loads the library
+    }
+    if (!openLibrary()) {
+        failAll();
+        return;
+    }
     while (takeIncoming()) {
         startWaiting();
         int running = 0;
-        curl_multi_perform(_multi, &running);
+        _curl->multiPerform(_multi, &running);
         const bool finishedAny = collectFinished();
         if (finishedAny && !_waiting.empty()) {
             continue;  // a finished transfer made room for a waiting one
         }
-        curl_multi_poll(_multi, nullptr, 0, kIdlePollMs, nullptr);
+        _curl->multiPoll(_multi, nullptr, 0, kIdlePollMs, nullptr);
     }
     dropAll();
+}
+
+bool DownloadWorker::waitForFirstTask() {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _arrived.wait(lock, [this] { return _stopping || !_incoming.empty(); });
+    return !_stopping;
+}
+
+bool DownloadWorker::openLibrary() {
+    const CurlLibrary* curl = CurlLibrary::load(_hints.libraryName, _missing);
+    CURLM* multi = curl ? curl->multiInit() : nullptr;
+    if (curl && !multi) {
+        _missing = _hints.libraryName + " could not make a transfer set";
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    _curl = curl;
+    _multi = multi;
+    return multi != nullptr;
+}
+
+void DownloadWorker::failAll() {
+    const std::string text = "no HTTP library: " + _missing;
+    for (;;) {
+        std::vector<Pending> failed;
+        {
+            std::unique_lock<std::mutex> lock(_mutex);
+            _arrived.wait(lock, [this] { return _stopping || !_incoming.empty(); });
+            if (_stopping) {
+                return;  // as with a working library, what is still queued is dropped
+            }
+            failed.swap(_incoming);
+        }
+        for (const Pending& pending : failed) {
+            CurlTransfer::reportFailure(*pending.task, pending.callbacks,
+                                        DownloadTask::kErrorTransfer, 0, text);
+        }
+    }
 }
 
 bool DownloadWorker::takeIncoming() {
@@ -80,15 +130,15 @@ void DownloadWorker::startWaiting() {
         }
         Pending pending = std::move(*next);
         next = _waiting.erase(next);
-        auto transfer =
-            std::make_unique<CurlTransfer>(pending.task, std::move(pending.callbacks), _hints);
+        auto transfer = std::make_unique<CurlTransfer>(*_curl, pending.task,
+                                                       std::move(pending.callbacks), _hints);
         if (!transfer->begin()) {
             continue;
         }
         if (pending.task->isFileTask()) {
             _pathsInUse.insert(pending.task->storagePath);
         }
-        curl_multi_add_handle(_multi, transfer->handle());
+        _curl->multiAddHandle(_multi, transfer->handle());
         _active.push_back(std::move(transfer));
     }
 }
@@ -96,13 +146,13 @@ void DownloadWorker::startWaiting() {
 bool DownloadWorker::collectFinished() {
     bool any = false;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+    while (CURLMsg* message = _curl->multiInfoRead(_multi, &left)) {
         if (message->msg != CURLMSG_DONE) {
             continue;
         }
         CURL* handle = message->easy_handle;
         const CURLcode result = message->data.result;
-        curl_multi_remove_handle(_multi, handle);
+        _curl->multiRemoveHandle(_multi, handle);
         const auto found = std::find_if(_active.begin(), _active.end(),
                                         [handle](const auto& t) { return t->handle() == handle; });
         if (found == _active.end()) {
@@ -121,7 +171,7 @@ bool DownloadWorker::collectFinished() {
 // going away and may no longer be there to hear of them.
 void DownloadWorker::dropAll() {
     for (const auto& transfer : _active) {
-        curl_multi_remove_handle(_multi, transfer->handle());
+        _curl->multiRemoveHandle(_multi, transfer->handle());
     }
     _active.clear();
     _waiting.clear();

@@ -1,7 +1,9 @@
-// DownloadWorker: the thread behind one Downloader. It owns a libcurl multi handle, takes
-// queued tasks in order, runs up to the hinted number at once and reports each through its
-// CurlTransfer. Shared between the Downloader and the thread itself, so that a Downloader
-// destroyed from inside one of its own callbacks leaves the thread to wind down on its own.
+// DownloadWorker: the thread behind one Downloader. It loads the HTTP library with its first
+// task (so the first download of a run pays for loading it, off the main thread), owns a libcurl
+// multi handle, takes queued tasks in order, runs up to the hinted number at once and reports
+// each through its CurlTransfer. Without the library each task ends with an error naming it.
+// Shared between the Downloader and the thread itself, so that a Downloader destroyed from
+// inside one of its own callbacks leaves the thread to wind down on its own.
 //
 //     auto worker = std::make_shared<DownloadWorker>(hints);
 //     worker->start(worker);
@@ -9,8 +11,7 @@
 //     worker->shutdown();  // joins, or lets go when called on the worker thread
 #pragma once
 
-#include <curl/curl.h>
-
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/network/CurlLibrary.h"
 #include "engine/platform/network/CurlTransfer.h"
 #include "engine/platform/network/Downloader.h"
 
@@ -44,20 +46,30 @@ class DownloadWorker {
     };
 
     void run();
+    bool waitForFirstTask();  // false when shutdown came first
+    // False when the library or its multi handle could not be had (`_missing` says why).
+    bool openLibrary();
+    // Without the library: each task is reported failed as it comes, until shutdown.
+    void failAll();
     bool takeIncoming();  // false once shutdown was asked for
+    void wake();          // with _mutex held
     void startWaiting();
     bool collectFinished();  // true when any transfer ended
     void dropAll();
 
     const DownloaderHints _hints;
-    CURLM* _multi = nullptr;
     std::thread _thread;
 
     std::mutex _mutex;
+    std::condition_variable _arrived;  // wakes the thread while it has no multi handle
     std::vector<Pending> _incoming;
     bool _stopping = false;
+    // Set once by the thread, under _mutex; read by enqueue() and shutdown() to wake it.
+    const CurlLibrary* _curl = nullptr;
+    CURLM* _multi = nullptr;
 
     // The worker thread's own.
+    std::string _missing;
     std::deque<Pending> _waiting;
     std::vector<std::unique_ptr<CurlTransfer>> _active;
     std::set<std::string> _pathsInUse;

@@ -1,30 +1,10 @@
 #include "engine/platform/network/Downloader.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
-
-#include "engine/base/Log.h"
 #include "engine/platform/network/DownloadWorker.h"
 
 namespace engine::network {
 
-namespace {
-
-// libcurl wants its global set-up once per process, before any handle exists.
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            log("Download: libcurl could not be initialised");
-        }
-    });
-}
-
-}  // namespace
-
 Downloader::Downloader(DownloaderHints hints) {
-    initialiseCurlOnce();
     _worker = std::make_shared<DownloadWorker>(std::move(hints));
     _worker->start(_worker);
 }

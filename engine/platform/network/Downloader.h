@@ -43,6 +43,9 @@ struct DownloaderHints {
     long lowSpeedLimitBytesPerSecond = 1;
     int lowSpeedTimeSeconds = 20;
     int maxConcurrentTasks = 4;
+    // The HTTP library, loaded by the first transfer of the run; without it every task ends
+    // with kErrorTransfer and a text that names it.
+    std::string libraryName = "libcurl.so.4";
 };
 
 struct DownloadCallbacks {

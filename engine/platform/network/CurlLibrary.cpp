@@ -1,0 +1,76 @@
+#include "engine/platform/network/CurlLibrary.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "engine/base/Log.h"
+
+namespace engine::network {
+namespace {
+
+template <typename Function>
+bool find(void* library, const char* name, Function& function, std::string& missing) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    if (function == nullptr && missing.empty()) {
+        missing = name;
+    }
+    return function != nullptr;
+}
+
+}  // namespace
+
+const CurlLibrary* CurlLibrary::load(const std::string& soname, std::string& error) {
+    // Libraries loaded so far, by name: each is loaded and set up once and never let go.
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<CurlLibrary>> loaded;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = loaded.find(soname); it != loaded.end()) {
+        return it->second.get();
+    }
+    // RTLD_NODELETE: a library set up once must not go away under a later transfer.
+    void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (handle == nullptr) {
+        const char* why = dlerror();
+        error = soname + " could not be loaded: " + (why ? why : "unknown reason");
+        return nullptr;
+    }
+    std::unique_ptr<CurlLibrary> curl(new CurlLibrary);
+    std::string missing;
+    find(handle, "curl_global_init", curl->globalInit, missing);
+    find(handle, "curl_easy_init", curl->easyInit, missing);
+    find(handle, "curl_easy_cleanup", curl->easyCleanup, missing);
+    find(handle, "curl_easy_setopt", curl->easySetopt, missing);
+    find(handle, "curl_easy_getinfo", curl->easyGetinfo, missing);
+    find(handle, "curl_easy_strerror", curl->easyStrerror, missing);
+    find(handle, "curl_multi_init", curl->multiInit, missing);
+    find(handle, "curl_multi_cleanup", curl->multiCleanup, missing);
+    find(handle, "curl_multi_add_handle", curl->multiAddHandle, missing);
+    find(handle, "curl_multi_remove_handle", curl->multiRemoveHandle, missing);
+    find(handle, "curl_multi_perform", curl->multiPerform, missing);
+    find(handle, "curl_multi_poll", curl->multiPoll, missing);
+    find(handle, "curl_multi_wakeup", curl->multiWakeup, missing);
+    find(handle, "curl_multi_info_read", curl->multiInfoRead, missing);
+    if (!missing.empty()) {
+        error = soname + " has no " + missing + " (a libcurl older than 7.68?)";
+        return nullptr;
+    }
+    if (curl->globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        error = soname + " could not be initialised";
+        return nullptr;
+    }
+    log("Download: loaded %s", soname.c_str());
+    return (loaded[soname] = std::move(curl)).get();
+}
+
+bool CurlLibrary::isLoaded(const std::string& soname) {
+    void* handle = dlopen(soname.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle != nullptr) {
+        dlclose(handle);  // only the reference RTLD_NOLOAD added
+    }
+    return handle != nullptr;
+}
+
+}  // namespace engine::network
