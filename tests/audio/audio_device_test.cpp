@@ -1,4 +1,5 @@
-// Sound without a device, and a device lost in the middle of play. Each runs in a fresh
+// Sound without a device, a device lost in the middle of play, and a device that waits for
+// the first sound (the game sets its volumes while it starts). Each runs in a fresh
 // process (a death test re-runs the program for it), since the device opens once per process.
 #include "engine/platform/audio/AudioDevice.h"
 
@@ -79,6 +80,26 @@ TEST_F(AudioDeviceDeathTest, ALostDeviceEndsWhatPlaysAndLeavesSoundOff) {
         scheduler.runFunctionsToBePerformed();
         expectOrFail(finished == 1, "whoever waited for the sound hears it ended");
         expectOrFail(audio.getState(id) == engine::AudioState::Error, "nothing plays");
+        std::exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AudioDeviceDeathTest, VolumesAndPausesWaitForTheFirstSoundToOpenTheDevice) {
+    const std::string tone = writeTone(dir, "tone.wav", 2.0);
+    auto run = [&tone] {
+        engine::SimpleAudioEngine simple;
+        auto& device = engine::AudioDevice::getInstance();
+        simple.setBackgroundMusicVolume(0.25f);
+        simple.setEffectsVolume(0.5f);
+        simple.pauseBackgroundMusic();
+        simple.resumeBackgroundMusic();
+        simple.stopBackgroundMusic(true);
+        expectOrFail(!simple.isBackgroundMusicPlaying(), "nothing plays yet");
+        expectOrFail(!device.isOpen() && SDL_WasInit(SDL_INIT_AUDIO) == 0, "the device waits");
+        simple.playBackgroundMusic(tone, true);
+        expectOrFail(device.isOpen() && simple.isBackgroundMusicPlaying(), "the music opens it");
+        expectOrFail(Mix_VolumeMusic(-1) == 32, "at the volume set before it opened");
         std::exit(0);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");

@@ -64,14 +64,17 @@ TEST_F(SimpleAudioEngineTest, PlayingTheCurrentTrackAgainDoesNotRestartIt) {
 }
 
 TEST_F(SimpleAudioEngineTest, VolumesApplyToTheMusicAndToEveryPlayingEffect) {
+    const std::string tone = writeTone(dir, "tone.wav", 1.0);
+    // Set before anything plays (as the game does while it starts), then while it plays.
     audio.setBackgroundMusicVolume(0.25f);
     EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 0.25f);
+    audio.playBackgroundMusic(tone, true);
     EXPECT_EQ(Mix_VolumeMusic(-1), 32);
     audio.setBackgroundMusicVolume(1.5f);
     EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 1.0f);
     EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+    audio.stopBackgroundMusic();
 
-    const std::string tone = writeTone(dir, "tone.wav", 1.0);
     audio.setEffectsVolume(0.5f);
     audio.playEffect(tone, true, 1.0f, 0.0f, 1.0f);
     audio.playEffect(tone, true, 1.0f, -0.5f, 0.5f);

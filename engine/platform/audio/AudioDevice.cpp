@@ -29,6 +29,10 @@ bool AudioDevice::isReady() {
         _triedOpen = true;
         open();
     }
+    return isOpen();
+}
+
+bool AudioDevice::isOpen() {
     if (_open && _lossReported.exchange(false)) {
         handleLoss();
     }

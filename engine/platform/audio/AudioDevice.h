@@ -26,6 +26,9 @@ class AudioDevice {
 
     // Opens the mixer on first use. False when there is no device or it was lost; main thread.
     bool isReady();
+    // Whether the mixer is open now, without opening it: what only changes a playing sound
+    // (a volume, a pause) need not open the device, so the game can start without it.
+    bool isOpen();
     // The playing time of a decoded sound at the device's format.
     double secondsOf(const Mix_Chunk& chunk) const;
     int frequency() const { return _frequency; }

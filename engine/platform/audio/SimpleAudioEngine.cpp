@@ -27,7 +27,7 @@ SimpleAudioEngine::SimpleAudioEngine() = default;
 
 SimpleAudioEngine::~SimpleAudioEngine() {
     stopAllEffects();
-    if (!_currentTrack.empty() && AudioDevice::getInstance().isReady()) {
+    if (!_currentTrack.empty() && AudioDevice::getInstance().isOpen()) {
         Mix_HaltMusic();
     }
 }
@@ -58,7 +58,7 @@ void SimpleAudioEngine::playBackgroundMusic(const std::string& path, bool loop) 
 }
 
 void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) {
-    if (_currentTrack.empty() || !AudioDevice::getInstance().isReady()) {
+    if (_currentTrack.empty() || !AudioDevice::getInstance().isOpen()) {
         return;
     }
     Mix_HaltMusic();
@@ -69,25 +69,25 @@ void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) {
 }
 
 void SimpleAudioEngine::pauseBackgroundMusic() {
-    if (AudioDevice::getInstance().isReady()) {
+    if (AudioDevice::getInstance().isOpen()) {
         Mix_PauseMusic();
     }
 }
 
 void SimpleAudioEngine::resumeBackgroundMusic() {
-    if (AudioDevice::getInstance().isReady()) {
+    if (AudioDevice::getInstance().isOpen()) {
         Mix_ResumeMusic();
     }
 }
 
 bool SimpleAudioEngine::isBackgroundMusicPlaying() const {
-    return !_currentTrack.empty() && AudioDevice::getInstance().isReady() &&
+    return !_currentTrack.empty() && AudioDevice::getInstance().isOpen() &&
            Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
 }
 
 void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
     _musicVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (AudioDevice::getInstance().isReady()) {
+    if (AudioDevice::getInstance().isOpen()) {
         Mix_VolumeMusic(toMixerVolume(_musicVolume));
     }
 }

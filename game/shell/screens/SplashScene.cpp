@@ -4,6 +4,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animate.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/audio/AudioDevice.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/libs/WFile.h"
@@ -65,6 +66,9 @@ bool SplashScene::init() {
 }
 
 void SplashScene::preload() {
+    // The sound device opens here, behind the loading screen: not before the first frame,
+    // and not in the middle of the home screen's entrance with its music.
+    engine::AudioDevice::getInstance().isReady();
     auto* pool = WPoolManager::getInstance();
     pool->preload(WPoolManager::kSprite, kPoolSize);
     pool->preload(WPoolManager::kLabel, kPoolSize);
