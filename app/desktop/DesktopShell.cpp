@@ -15,12 +15,16 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/audio/AudioDevice.h"
+#include "engine/platform/network/CurlLibrary.h"
+#include "engine/platform/network/Downloader.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/WindowPath.h"
 
 namespace tessaro::desktop {
-DesktopShell::DesktopShell(DesktopOptions options) : _options(std::move(options)) {
+DesktopShell::DesktopShell(DesktopOptions options)
+    : _options(std::move(options)), _startup(_options.verbose) {
 #if defined(__GLIBC__)
     // Decoded pictures of a megabyte come and go with the screens. glibc would raise its mmap
     // threshold after the first such free and serve the next ones from the heap, which never
@@ -80,7 +84,9 @@ bool DesktopShell::openOutput() {
         director->setDrawsOnlyForScreenshots(true);
         return true;
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    // Game controllers join once the first frame is shown (finishStartup): looking for them
+    // reads the system's device lists, and no one presses a button before the first frame.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "kelm-tessaro: no display (%s); try --headless\n", SDL_GetError());
         return false;
     }
@@ -109,6 +115,7 @@ bool DesktopShell::openOutput() {
                     _placement.fullscreen ? "full screen" : "windowed");
     }
     director->setRenderer(std::move(opened.renderer));
+    _startup.step("window open");
     return true;
 }
 
@@ -156,6 +163,7 @@ int DesktopShell::run(engine::Application& application) {
         std::fprintf(stderr, "kelm-tessaro: the game did not start\n");
         return 1;
     }
+    _startup.step("game launched");
     if (_ready) {
         _ready();
     }
@@ -168,6 +176,25 @@ int DesktopShell::run(engine::Application& application) {
     director->reset();
     director->setRenderer(nullptr);
     return code;
+}
+
+void DesktopShell::finishStartup() {
+    _started = true;
+    // What the start-up left for later is not there yet when the first frame is shown: the
+    // sound device opens with the first sound, the network library with the first download.
+    std::string waiting;
+    if (!engine::AudioDevice::getInstance().isOpen()) {
+        waiting = "sound device not open";
+    }
+    if (!engine::network::CurlLibrary::isLoaded(engine::network::DownloaderHints{}.libraryName)) {
+        waiting += std::string(waiting.empty() ? "" : ", ") + "network library not loaded";
+    }
+    _startup.step("first frame shown", waiting);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "kelm-tessaro: no game controllers (%s)\n", SDL_GetError());
+        return;
+    }
+    _startup.step("game controllers ready");
 }
 
 void DesktopShell::toggleFullscreen() {
@@ -208,9 +235,13 @@ void DesktopShell::loop() {
         } else {
             director->mainLoop();
         }
+        const bool drew = director->getDrawnFrames() != drawnBefore;
         _meter.frameDone(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-            director->getDrawnFrames() != drawnBefore);
+            drew);
+        if (drew && !_started && _window) {
+            finishStartup();
+        }
         if (_options.fixedStep) {
             continue;
         }

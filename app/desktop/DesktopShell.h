@@ -14,6 +14,7 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/FrameMeter.h"
 #include "app/desktop/ScriptRunner.h"
+#include "app/desktop/StartupReport.h"
 #include "app/desktop/WindowMemory.h"
 #include "engine/render/SdlEventPump.h"
 
@@ -46,11 +47,14 @@ class DesktopShell {
   private:
     bool openOutput();
     void loop();
+    // What the first frame need not wait for, once it is on the window.
+    void finishStartup();
     // Writes the window's size and full-screen choice down when they changed.
     void keepPlacement();
     void toggleFullscreen();
 
     DesktopOptions _options;
+    StartupReport _startup;
     engine::SdlEventPump _pump;
     std::unique_ptr<ScriptRunner> _script;
     FrameMeter _meter;
@@ -59,7 +63,8 @@ class DesktopShell {
     std::function<void()> _ready;
     std::unique_ptr<WindowMemory> _memory;
     WindowPlacement _placement;
-    bool _kept = false;  // _placement is what the file holds
+    bool _kept = false;     // _placement is what the file holds
+    bool _started = false;  // the first frame was shown and finishStartup() ran
 };
 
 }  // namespace tessaro::desktop

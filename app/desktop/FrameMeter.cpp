@@ -21,7 +21,9 @@ double monotonicNow() {
 }  // namespace
 
 FrameMeter::FrameMeter()
-    : _since(std::chrono::steady_clock::now()), _cpuSince(processCpuSeconds()) {}
+    : _since(std::chrono::steady_clock::now()),
+      _cpuSince(processCpuSeconds()),
+      _started(monotonicNow()) {}
 
 void FrameMeter::addTo(ScriptRunner& runner) {
     runner.addCommand("mark", {ScriptParam::word("name")}, [this](ScriptRunner::Step& step) {
@@ -50,10 +52,10 @@ std::string FrameMeter::mark(const std::string& name) {
     char line[512];
     std::snprintf(line, sizeof line,
                   "mark %s wall=%.3f cpu=%.3f frames=%llu drawn=%llu worst-ms=%.2f rss-kib=%ld "
-                  "first-frame=%.6f",
+                  "first-frame=%.6f started=%.6f",
                   name.c_str(), std::chrono::duration<double>(now - _since).count(),
                   cpu - _cpuSince, _framesSince, _drawnSince, _worst * 1000, residentKib(),
-                  _firstFrame);
+                  _firstFrame, _started);
     _since = now;
     _cpuSince = cpu;
     _framesSince = 0;

@@ -1,15 +1,16 @@
 // FrameMeter: what scripts/measure reads from a running game. The window loop reports how long
 // each shown frame's work took; the script command "mark NAME" prints one line with the CPU time
 // (all threads), wall time, frames and drawn frames since the previous mark, the slowest frame
-// in between, the resident memory now, and when the first frame was shown (CLOCK_MONOTONIC, so
-// the measuring script can subtract its own launch time).
+// in between, the resident memory now, when the first frame was shown and when the program's
+// own start-up began, at the top of main (CLOCK_MONOTONIC, so the measuring script can subtract
+// its own launch time: what comes before `started` is the dynamic loader's).
 //
 //     FrameMeter meter;
 //     meter.addTo(shell.scriptRunner());
 //     meter.frameDone(seconds, drew);   // from the loop, after each mainLoop()
 //
 // The line: "mark NAME wall=10.002 cpu=0.153 frames=600 drawn=12 worst-ms=1.84 rss-kib=48212
-// first-frame=12345.678901"
+// first-frame=12345.678901 started=12345.612345"
 #pragma once
 
 #include <chrono>
@@ -41,6 +42,7 @@ class FrameMeter {
     double _worst = 0;
     double _worstOfRun = 0;
     double _firstFrame = -1;  // CLOCK_MONOTONIC seconds, -1 until a frame was drawn
+    double _started = 0;      // CLOCK_MONOTONIC seconds when the meter was made
 };
 
 }  // namespace tessaro::desktop

@@ -107,9 +107,7 @@ TEST(NetworkLibrary, IsLoadedByTheFirstTaskNotBefore) {
     ASSERT_FALSE(CurlLibrary::isLoaded("libcurl.so.4")) << "this program links libcurl itself";
     TestHttpServer server;
     Outcomes outcomes;
-    {
-        Downloader idle(testHints());
-    }
+    { Downloader idle(testHints()); }
     Downloader downloader(testHints());
     outcomes.attach(downloader);
     EXPECT_FALSE(CurlLibrary::isLoaded("libcurl.so.4"));

@@ -60,8 +60,7 @@ bool CurlTransfer::begin() {
     _lib.easySetopt(_curl, CURLOPT_LOW_SPEED_LIMIT, _hints.lowSpeedLimitBytesPerSecond);
     _lib.easySetopt(_curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_hints.lowSpeedTimeSeconds));
     // A declared length above the limit is refused at once; receive() counts the rest.
-    _lib.easySetopt(_curl, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(_hints.maxBodyBytes));
+    _lib.easySetopt(_curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_hints.maxBodyBytes));
     return true;
 }
 
