@@ -84,6 +84,10 @@ bool DesktopShell::openOutput() {
         director->setDrawsOnlyForScreenshots(true);
         return true;
     }
+    // The game takes no typed text, so X's table of compose sequences (thousands of lines that
+    // libX11 parses when SDL opens its input method, about 12 ms) would never be used: an empty
+    // one stands in, unless the player named a table of their own.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     // Game controllers join once the first frame is shown (finishStartup): looking for them
     // reads the system's device lists, and no one presses a button before the first frame.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
