@@ -221,11 +221,14 @@ void GameScene::_buildDimLayer() {
         engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), size.width, size.height);
     _layerColor->setTag(-1);  // neither shown nor hidden yet: the first request always runs
     _background->addChild(_layerColor, 50);
-    // While the dim layer shows, the board below cannot be played.
+    // While the dim layer shows, the board below cannot be played; nor before a mission's
+    // quest dialog has closed, though the layer is clear for a moment before the dialog dims
+    // the screen.
     auto* swallow = engine::EventListenerTouchOneByOne::create();
     swallow->setSwallowTouches(true);
     swallow->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-        return _layerColor->isVisible() && _layerColor->getOpacity() > 0;
+        return (_layerColor->isVisible() && _layerColor->getOpacity() > 0) ||
+               _questDialog != nullptr;
     };
     eventDispatcher().addEventListenerWithSceneGraphPriority(swallow, _layerColor);
 }

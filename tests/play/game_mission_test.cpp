@@ -25,14 +25,19 @@ class Missions : public GameSceneTest {
     // Mission 1 on a 5 x 5 board: `settings` are its moves and stars, `quests` its table.
     GameScene* openMission(const std::string& settings, const std::string& quests,
                            std::vector<std::string> rows = kBlueLine) {
+        GameScene* scene = openIntro(settings, quests, std::move(rows));
+        startPlaying();
+        return scene;
+    }
+    // The mission's screen as it opens, its quest dialog still to come or on show.
+    GameScene* openIntro(const std::string& settings, const std::string& quests,
+                         std::vector<std::string> rows = kBlueLine) {
         const std::string map =
             mapText(5, 5, rows,
                     "score_origin:10\nscore_add_more:10\n" + settings + "// MAP-QUEST\n" + quests);
         putAsset("map/map1.txt", map);
         layout(map);
-        GameScene* scene = open(1, 1);
-        startPlaying();
-        return scene;
+        return open(1, 1);
     }
     void playTheBlueLine() {
         dragCells(1, 3, 1, 4);
@@ -54,6 +59,26 @@ TEST_F(Missions, TheQuestDialogOpensThePlayAndTheBarCountsDown) {
     EXPECT_NE(scene->getState().jsonFields().find("\"moves\":4,\"quests\":{\"1\":0,\"7\":"),
               std::string::npos);
     EXPECT_EQ(scene->getBoxResult(), nullptr) << "the yellow quest is still open";
+}
+
+TEST_F(Missions, TheBoardTakesNoMoveUntilTheQuestDialogCloses) {
+    // From the first frame, through the moment before the dialog dims the screen, to the
+    // dialog on show: a drag moves nothing and costs no move.
+    for (const float moment : {0.0f, 0.4f, 1.5f}) {
+        SCOPED_TRACE(moment);
+        GameScene* scene = openIntro("turn_play:5\n", "1:3\n");
+        const std::vector<std::string> before = JewelLayout::describe(*board());
+        advance(moment);
+        dragCells(1, 3, 1, 4);
+        advance(1);
+        EXPECT_EQ(JewelLayout::describe(*board()), before);
+        EXPECT_TRUE(board()->getCanTouch());
+        EXPECT_EQ(scene->getState().moves, 5);
+    }
+    // Once the dialog closed, the same drag is a move.
+    startPlaying();
+    playTheBlueLine();
+    EXPECT_EQ(game()->getState().moves, 4);
 }
 
 TEST_F(Missions, AWonMissionEarnsStarsByTheMovesLeftAndUnlocksOnlyFromTheFurthest) {
