@@ -86,30 +86,40 @@ void InputStorm::_restart(unsigned seed) {
 void InputStorm::_fault(const std::string& what, float now) {
     ++_faults;
     std::printf("storm fault at %.1f s: %s (scene %d, dialog %s)\n", static_cast<double>(now),
-                what.c_str(), _lastScene,
-                dialogOnShow() ? TopLayer::nameOf(*dialogOnShow()) : "none");
+                what.c_str(), _lastScene, _lastDialog.c_str());
     std::fflush(stdout);
 }
 
 void InputStorm::_watch(float now) {
     const double tick = steadySeconds();
+    const int scene = BaseScene::hasInstance() ? BaseScene::getInstance()->getCurrentType() : -1;
+    const auto dialog = dialogOnShow();
+    const std::string dialogName = dialog ? TopLayer::nameOf(*dialog) : "none";
     if (_lastTick >= 0) {
         const double frame = tick - _lastTick;
         _worstFrame = std::max(_worstFrame, frame);
         if (frame > kSlowFrameSeconds) {
-            _fault("a frame took " + std::to_string(static_cast<int>(frame * 1000)) + " ms", now);
+            // Where the frame began and, when it changed the screen or the dialog, where it
+            // ended: the swap's frame is the one that built the new screen.
+            std::string what =
+                "a frame took " + std::to_string(static_cast<int>(frame * 1000)) + " ms";
+            if (scene != _lastScene || dialogName != _lastDialog) {
+                what +=
+                    ", turning to scene " + std::to_string(scene) + " with dialog " + dialogName;
+            }
+            _fault(what, now);
         }
     }
     _lastTick = tick;
 
-    const int scene = BaseScene::hasInstance() ? BaseScene::getInstance()->getCurrentType() : -1;
     if (scene != _lastScene) {
         _lastScene = scene;
         _scenes.insert(scene);
         ++_changes;
     }
-    if (auto dialog = dialogOnShow()) {
-        _dialogs.insert(TopLayer::nameOf(*dialog));
+    _lastDialog = dialogName;
+    if (dialog) {
+        _dialogs.insert(dialogName);
     }
     // The whole game's input off, with no change covering the screen and the game in front.
     const bool inputOff =

@@ -62,6 +62,7 @@ class InputStorm {
     float _inputOffSince = -1;
     float _boardStuckSince = -1;
     int _lastScene = -2;
+    std::string _lastDialog = "none";
     bool _boardWasFree = false;
     // Figures.
     long _moves = 0, _taps = 0, _drags = 0, _backs = 0, _backgrounds = 0, _changes = 0;

@@ -157,14 +157,25 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
                   [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
 
+namespace {
+
+bool isLarge(const SpriteFrame& frame, std::size_t minimumBytes) {
+    const Texture2D* texture = frame.getTexture();
+    return texture && texture->getPixelBytes() >= minimumBytes;
+}
+
+// One reference is the cache's own; a texture held once is held by this frame alone.
+bool isHeldElsewhere(const SpriteFrame& frame) {
+    return frame.getReferenceCount() != 1 || frame.getTexture()->getReferenceCount() != 1;
+}
+
+}  // namespace
+
 std::vector<std::string> SpriteFrameCache::removeUnusedLargePictures(std::size_t minimumBytes) {
     std::vector<std::string> removed;
     std::erase_if(_frames, [&](const auto& entry) {
         const SpriteFrame& frame = *entry.second;
-        const Texture2D* texture = frame.getTexture();
-        // One reference is the cache's own; a texture held once is held by this frame alone.
-        if (frame.getReferenceCount() != 1 || !texture || texture->getReferenceCount() != 1 ||
-            texture->getPixelBytes() < minimumBytes) {
+        if (!isLarge(frame, minimumBytes) || isHeldElsewhere(frame)) {
             return false;
         }
         removed.push_back(entry.first);
@@ -176,6 +187,16 @@ std::vector<std::string> SpriteFrameCache::removeUnusedLargePictures(std::size_t
         }
     }
     return removed;
+}
+
+std::vector<std::string> SpriteFrameCache::largePicturesInUse(std::size_t minimumBytes) const {
+    std::vector<std::string> used;
+    for (const auto& [name, frame] : _frames) {
+        if (isLarge(*frame, minimumBytes) && isHeldElsewhere(*frame)) {
+            used.push_back(name);
+        }
+    }
+    return used;
 }
 
 void SpriteFrameCache::removeSpriteFrames() {

@@ -38,6 +38,9 @@ class SpriteFrameCache {
     // Drops the frames nothing else holds whose picture they alone keep and whose decoded pixels
     // take at least `minimumBytes`; returns their names. Their pictures are freed with them.
     std::vector<std::string> removeUnusedLargePictures(std::size_t minimumBytes);
+    // The names of the frames of at least `minimumBytes` that removeUnusedLargePictures would
+    // keep because something besides the cache holds them.
+    std::vector<std::string> largePicturesInUse(std::size_t minimumBytes) const;
     void removeSpriteFrames();
     std::size_t getSpriteFrameCount() const { return _frames.size(); }
 

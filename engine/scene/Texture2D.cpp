@@ -40,14 +40,33 @@ Texture2D* Texture2D::createWithImageData(const std::vector<std::uint8_t>& bytes
     if (bytes.empty()) {
         return nullptr;
     }
-    initImageDecoders();
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    std::string error;
+    SDL_Surface* decoded = decodeSurface(bytes, error);
     if (!decoded) {
-        log("Texture2D: %s is not a picture we can read: %s", path.c_str(), IMG_GetError());
+        log("Texture2D: %s is not a picture we can read: %s", path.c_str(), error.c_str());
         return nullptr;
     }
     return createWithSurface(decoded, path);
+}
+
+SDL_Surface* Texture2D::decodeSurface(const std::vector<std::uint8_t>& bytes, std::string& error) {
+    initImageDecoders();
+    SDL_RWops* stream =
+        bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
+    if (!decoded) {
+        error = bytes.empty() ? "no bytes" : IMG_GetError();
+        return nullptr;
+    }
+    if (decoded->format->format == SDL_PIXELFORMAT_ABGR8888) {
+        return decoded;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+        error = SDL_GetError();
+    }
+    return rgba;
 }
 
 Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string& path) {

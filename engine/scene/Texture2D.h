@@ -25,6 +25,9 @@ class Texture2D : public Ref {
     // Decodes PNG or JPEG bytes; nullptr when they are not a picture. `path` names it in logs.
     static Texture2D* createWithImageData(const std::vector<std::uint8_t>& bytes,
                                           const std::string& path);
+    // Decodes PNG or JPEG bytes into a new ABGR8888 surface, or gives nullptr and says why in
+    // `error`. Safe on any thread: it touches no texture and writes no log.
+    static SDL_Surface* decodeSurface(const std::vector<std::uint8_t>& bytes, std::string& error);
     // Takes ownership of `surface` (any format; converted to RGBA). nullptr for a null surface.
     static Texture2D* createWithSurface(SDL_Surface* surface, const std::string& path);
     Texture2D();

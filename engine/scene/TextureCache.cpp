@@ -1,5 +1,8 @@
 #include "engine/scene/TextureCache.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 
@@ -23,6 +26,20 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (auto it = _textures.find(key); it != _textures.end()) {
         return it->second.get();
     }
+    const auto ahead = std::find_if(_ahead.begin(), _ahead.end(),
+                                    [&key](const Ahead& picture) { return picture.key == key; });
+    if (ahead != _ahead.end()) {
+        std::unique_ptr<StepwisePicture> picture = std::move(ahead->picture);
+        _ahead.erase(ahead);
+        Texture2D* texture = Texture2D::createWithSurface(picture->takeSurface(), path);
+        if (!texture) {
+            log("Texture2D: %s is not a picture we can read: %s", path.c_str(),
+                picture->error().c_str());
+            return nullptr;
+        }
+        _textures[key] = texture;
+        return texture;
+    }
     Data bytes = FileUtils::getInstance()->getDataFromFile(path);
     if (bytes.empty()) {
         log("TextureCache: no picture %s", path.c_str());
@@ -33,6 +50,53 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         _textures[key] = texture;
     }
     return texture;
+}
+
+void TextureCache::prefetch(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    std::string key = keyFor(path);
+    if (_textures.count(key) != 0 || isPrefetching(path)) {
+        return;
+    }
+    Data bytes = FileUtils::getInstance()->getDataFromFile(path);
+    if (bytes.empty()) {
+        return;  // addImage says so when the picture is asked for
+    }
+    _ahead.push_back({std::move(key), path, std::make_unique<StepwisePicture>(std::move(bytes))});
+}
+
+void TextureCache::decodeAhead(double seconds) {
+    const auto deadline = StepwisePicture::Clock::now() +
+                          std::chrono::duration_cast<StepwisePicture::Clock::duration>(
+                              std::chrono::duration<double>(seconds));
+    for (Ahead& ahead : _ahead) {
+        if (StepwisePicture::Clock::now() >= deadline) {
+            return;
+        }
+        ahead.picture->decodeUntil(deadline);
+    }
+}
+
+bool TextureCache::isPrefetching(const std::string& path) const {
+    const std::string key = keyFor(path);
+    return std::any_of(_ahead.begin(), _ahead.end(),
+                       [&key](const Ahead& picture) { return picture.key == key; });
+}
+
+bool TextureCache::isDecoding() const {
+    return std::any_of(_ahead.begin(), _ahead.end(),
+                       [](const Ahead& picture) { return !picture.picture->isDone(); });
+}
+
+std::vector<std::string> TextureCache::dropPrefetched() {
+    std::vector<std::string> paths;
+    for (const Ahead& ahead : _ahead) {
+        paths.push_back(ahead.path);
+    }
+    _ahead.clear();
+    return paths;
 }
 
 void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
@@ -61,6 +125,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     _textures.clear();
+    dropPrefetched();
 }
 
 }  // namespace engine

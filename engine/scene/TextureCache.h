@@ -5,12 +5,17 @@
 //     auto* cache = engine::TextureCache::getInstance();
 //     engine::Texture2D* board = cache->addImage("ingame/board.png");
 //     cache->removeTextureForKey("ingame/board.png");  // sprites that use it keep it alive
+//     cache->prefetch("bg/bg2.png");  // then cache->decodeAhead(0.004) on each frame before it
+//                                     // shows; addImage takes it, finishing it if need be
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/scene/StepwisePicture.h"
 #include "engine/scene/Texture2D.h"
 
 namespace engine {
@@ -23,6 +28,17 @@ class TextureCache {
 
     // The cached texture of `path`, loading it on first use; nullptr when it cannot be read.
     Texture2D* addImage(const std::string& path);
+    // Asks for `path` ahead of its first addImage, so that decodeAhead can spread its decoding
+    // over the frames before it is shown; nothing when it is cached or asked for already.
+    void prefetch(const std::string& path);
+    // Decodes the pictures asked for ahead, in the order asked, for about `seconds`.
+    void decodeAhead(double seconds);
+    bool isPrefetching(const std::string& path) const;
+    // Whether some picture asked for ahead is not decoded yet.
+    bool isDecoding() const;
+    // Lets go of the pictures asked for ahead that no addImage took, and names them as prefetch
+    // was given them.
+    std::vector<std::string> dropPrefetched();
     // Keeps a texture made elsewhere (a rendered text, a download) under `key`.
     void addTexture(Texture2D* texture, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;
@@ -30,6 +46,7 @@ class TextureCache {
     void removeTexture(Texture2D* texture);
     // Drops the textures nothing else holds.
     void removeUnusedTextures();
+    // Every texture, and every prefetched picture.
     void removeAllTextures();
     std::size_t getTextureCount() const { return _textures.size(); }
 
@@ -38,6 +55,12 @@ class TextureCache {
     std::string keyFor(const std::string& path) const;
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+    struct Ahead {
+        std::string key;
+        std::string path;
+        std::unique_ptr<StepwisePicture> picture;
+    };
+    std::vector<Ahead> _ahead;  // in the order asked for
 };
 
 }  // namespace engine

@@ -164,12 +164,14 @@ bool WSupport::checkTextureCache(const std::string& name, bool log) {
     return true;
 }
 
-void WSupport::releaseLargeUnusedPictures() {
+std::vector<std::string> WSupport::releaseLargeUnusedPictures() {
     auto& statuses = pictureStatus();
-    for (const std::string& name :
-         engine::SpriteFrameCache::getInstance()->removeUnusedLargePictures(kLargePictureBytes)) {
+    std::vector<std::string> freed =
+        engine::SpriteFrameCache::getInstance()->removeUnusedLargePictures(kLargePictureBytes);
+    for (const std::string& name : freed) {
         statuses.erase(name);  // the next checkTextureCache loads it afresh
     }
+    return freed;
 }
 
 std::string WSupport::formatFrameName(const std::string& format, int number) {

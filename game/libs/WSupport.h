@@ -47,8 +47,8 @@ class WSupport {
     // Frees the large pictures (a background, a dialog's glow: a quarter megabyte and more
     // decoded) that nothing on stage, in a pool or in an action uses any more, so a screen does
     // not carry the ones before it. A screen that shows one again loads it again, once. The root
-    // scene calls it after each change of screen.
-    static void releaseLargeUnusedPictures();
+    // scene calls it when a game's screen is built. Gives the names it freed.
+    static std::vector<std::string> releaseLargeUnusedPictures();
     static constexpr std::size_t kLargePictureBytes = 256 << 10;
     // One pass over the frames format(from) … format(to), counting down when to < from, with
     // `delay` seconds a frame; it stops at the first frame that does not load. The format takes

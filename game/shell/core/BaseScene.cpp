@@ -11,7 +11,6 @@
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WPoolManager.h"
-#include "game/libs/WSupport.h"
 #include "game/progress/AchievementController.h"
 #include "game/shell/core/TopLayer.h"
 
@@ -98,7 +97,12 @@ void BaseScene::onExit() {
     WScene::onExit();
 }
 
-void BaseScene::update(float) {}
+void BaseScene::update(float) {
+    // Runs while the pictures of the menus are coming back.
+    if (!_menuPictures.decodeSome()) {
+        unscheduleUpdate();
+    }
+}
 
 const BaseScene::ScreenEntry* BaseScene::entryOf(int type) const {
     if (type < 0 || type >= kSceneTypeCount) {
@@ -115,6 +119,10 @@ int BaseScene::getCurrentType() const {
 void BaseScene::changeScene(SceneType type) {
     dispatcher().setEnabled(false);
     _changing = true;
+    if (getCurrentType() == SCENE_TYPE_GAME && type != SCENE_TYPE_GAME) {
+        _menuPictures.bringBack(type);
+        scheduleUpdate();
+    }
     _fade->stopAllActions();
     _fade->runAction(engine::Sequence::create({
         engine::FadeTo::create(kFadeInSeconds, 255),
@@ -135,6 +143,8 @@ void BaseScene::attackChangeScene(SceneType type) {
         engine::log("BaseScene: no screen registered for type %d", static_cast<int>(type));
         return;
     }
+    const int leavingType = getCurrentType();
+    _menuPictures.leaveScreen(leavingType);
     if (_current) {
         WScene* leaving = _current;
         _current = nullptr;
@@ -166,9 +176,10 @@ void BaseScene::attackChangeScene(SceneType type) {
     _content->addChild(screen, zOrder);
     _current = screen;
     // A game lets the menus' backgrounds (megabytes each) and the loading screen's go. Between
-    // menu screens they stay, preloaded, so that no change decodes them in the frame of its swap.
+    // menu screens they stay, preloaded, so that no change decodes them in the frame of its swap;
+    // leaving the game brings the menus' back behind the cover.
     if (type == SCENE_TYPE_GAME) {
-        WSupport::releaseLargeUnusedPictures();
+        _menuPictures.enterGame(leavingType != SCENE_TYPE_GAME);
     }
     if (_entranceOnArrival) {
         _entranceOnArrival = false;

@@ -18,6 +18,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
 #include "game/libs/WScene.h"
+#include "game/shell/core/MenuPictures.h"
 #include "game/shell/core/SceneType.h"
 
 namespace engine {
@@ -73,6 +74,7 @@ class BaseScene : public WScene {
     engine::Node* getContentNode() const { return _content; }
     engine::LayerColor* getFadeLayer() const { return _fade; }
     const engine::Size& getDesignSize() const { return _designSize; }
+    const MenuPictures& getMenuPictures() const { return _menuPictures; }
 
     // The back key: the open dialog first, else the screen on show (WScene::onKeyBack).
     void onKeyBack() override;
@@ -98,5 +100,6 @@ class BaseScene : public WScene {
     bool _changing = false;
     // The entrance was asked for while the change to home had not yet swapped.
     bool _entranceOnArrival = false;
+    MenuPictures _menuPictures;
     std::function<void()> _quitHandler;
 };

@@ -1,0 +1,54 @@
+// StepwisePicture: one picture decoded a band of rows at a time, on the main thread, so that a
+// background of several megabytes can be decoded over the frames a screen change's cover shows
+// instead of inside one frame. PNGs go row by row; anything else (a JPEG, an interlaced PNG)
+// is decoded whole at its first step. The pixels are those Texture2D decodes itself (ABGR8888).
+//
+//     StepwisePicture picture(bytes);
+//     while (!picture.decodeUntil(deadlineOfThisFrame)) { /* next frame */ }
+//     SDL_Surface* pixels = picture.takeSurface();   // null when it was no picture
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class StepwisePicture {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit StepwisePicture(std::vector<std::uint8_t> bytes);
+    StepwisePicture(const StepwisePicture&) = delete;
+    StepwisePicture& operator=(const StepwisePicture&) = delete;
+    ~StepwisePicture();
+
+    // Decodes rows until `deadline` has passed (at least one band); true once the picture is
+    // complete or has failed.
+    bool decodeUntil(Clock::time_point deadline);
+    bool isDone() const { return _done; }
+    // The whole picture, finishing it first; the caller owns it. Null when the bytes were no
+    // picture, with error() saying why.
+    SDL_Surface* takeSurface();
+    const std::string& error() const { return _error; }
+
+  private:
+    struct Png;
+    bool _start();
+    void _decodeWhole();
+    void _finish(bool ok);
+
+    std::vector<std::uint8_t> _bytes;
+    std::unique_ptr<Png> _png;
+    SDL_Surface* _surface = nullptr;
+    int _row = 0;
+    bool _started = false;
+    bool _done = false;
+    std::string _error;
+};
+
+}  // namespace engine

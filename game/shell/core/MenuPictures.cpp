@@ -1,0 +1,68 @@
+#include "game/shell/core/MenuPictures.h"
+
+#include <algorithm>
+
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+#include "game/libs/WSupport.h"
+
+namespace {
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+void MenuPictures::leaveScreen(int type) {
+    if (type < 0 || type >= kSceneTypeCount || type == SCENE_TYPE_GAME) {
+        return;
+    }
+    std::vector<std::string> shown =
+        engine::SpriteFrameCache::getInstance()->largePicturesInUse(WSupport::kLargePictureBytes);
+    if (type == SCENE_TYPE_SPLASH) {
+        _loadingScreen.insert(shown.begin(), shown.end());
+        return;
+    }
+    _shownBy[static_cast<std::size_t>(type)] = std::move(shown);
+}
+
+void MenuPictures::enterGame(bool fromMenu) {
+    std::vector<std::string> freed = WSupport::releaseLargeUnusedPictures();
+    std::vector<std::string> untaken = engine::TextureCache::getInstance()->dropPrefetched();
+    if (!fromMenu) {
+        return;
+    }
+    _menus.clear();
+    for (std::vector<std::string>* names : {&freed, &untaken}) {
+        for (std::string& name : *names) {
+            if (_loadingScreen.count(name) == 0 && !contains(_menus, name)) {
+                _menus.push_back(std::move(name));
+            }
+        }
+    }
+}
+
+void MenuPictures::bringBack(int type) {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    auto* textures = engine::TextureCache::getInstance();
+    const auto askFor = [&](const std::string& name) {
+        if (contains(_menus, name) && frames->getSpriteFrameByName(name) == nullptr) {
+            textures->prefetch(name);
+        }
+    };
+    if (type >= 0 && type < kSceneTypeCount) {
+        for (const std::string& name : _shownBy[static_cast<std::size_t>(type)]) {
+            askFor(name);
+        }
+    }
+    for (const std::string& name : _menus) {
+        askFor(name);
+    }
+}
+
+bool MenuPictures::decodeSome() {
+    auto* textures = engine::TextureCache::getInstance();
+    textures->decodeAhead(kSecondsPerFrame);
+    return textures->isDecoding();
+}

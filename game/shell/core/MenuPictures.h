@@ -1,0 +1,41 @@
+// MenuPictures: the large pictures the menus let go while a game plays, and their way back. A
+// game frees the backgrounds and dialogs of the menus (megabytes each) so that the board has the
+// memory; leaving the game for a menu asks for them again, and they are decoded a few rows at a
+// time over the frames of the change's cover (the screen to come first), so that no frame
+// decodes a whole background. The loading screen's own pictures never come back.
+//
+//     pictures.leaveScreen(SCENE_TYPE_CHOOSE);   // before a screen goes: what it shows
+//     pictures.enterGame(true);                  // the game's screen built, entered from a menu
+//     pictures.bringBack(SCENE_TYPE_CHOOSE);     // a change from the game to a menu begins
+//     while (pictures.decodeSome()) { ... }      // once a frame
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/shell/core/SceneType.h"
+
+class MenuPictures {
+  public:
+    // Decoding time a frame may spend on the pictures coming back.
+    static constexpr double kSecondsPerFrame = 0.004;
+
+    // Remembers the large pictures a screen about to go shows, to bring them back first.
+    void leaveScreen(int type);
+    // Frees the large pictures nothing uses now, with the ones asked back that no screen took.
+    // From a menu, these are the menus' own and are remembered; from another game they are the
+    // last game's, and the menus' stay as remembered.
+    void enterGame(bool fromMenu);
+    // Asks for the remembered pictures not loaded again since, those of `type` first.
+    void bringBack(int type);
+    // Decodes for a frame's share of time; true while some picture is still to decode.
+    bool decodeSome();
+    const std::vector<std::string>& remembered() const { return _menus; }
+
+  private:
+    std::set<std::string> _loadingScreen;
+    std::array<std::vector<std::string>, kSceneTypeCount> _shownBy;
+    std::vector<std::string> _menus;
+};
