@@ -6,7 +6,10 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/AudioDevice.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/PngDecoder.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/libs/WFile.h"
 #include "game/libs/WPoolManager.h"
 #include "game/libs/WPreloadPlugins.h"
@@ -22,6 +25,20 @@ constexpr float kFrameSeconds = 0.1f;
 constexpr const char* kFont = "font/Riffic Free Medium.ttf";
 constexpr float kLabelBelow = 120;
 
+// The loading picture is the one the first frame waits for: the quick decoder reads it (in
+// half the time of the usual path) and hands it to the texture cache, where the sprite finds
+// it. A picture it does not take is read the usual way.
+void decodeBackgroundQuickly() {
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kBackground) != nullptr ||
+        engine::TextureCache::getInstance()->getTextureForKey(kBackground) != nullptr) {
+        return;
+    }
+    const engine::Data bytes = engine::FileUtils::getInstance()->getDataFromFile(kBackground);
+    if (engine::Texture2D* texture = engine::PngDecoder::createTexture(bytes, kBackground)) {
+        engine::TextureCache::getInstance()->addTexture(texture, kBackground);
+    }
+}
+
 std::function<void()>& downloadCleaner() {
     static std::function<void()> cleaner;
     return cleaner;
@@ -36,6 +53,7 @@ SplashScene* SplashScene::scene() {
 bool SplashScene::init() {
     WScene::init();
     const engine::Size size = getSize();
+    decodeBackgroundQuickly();
     WSprite* background = WSprite::create(kBackground);
     background->setAnchorPoint(engine::Vec2(0.5f, 0));
     background->setPosition(size.width / 2, 0);

@@ -1,0 +1,220 @@
+#include "engine/scene/PngDecoder.h"
+
+#include <SDL.h>
+#include <libdeflate.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/scene/Texture2D.h"
+
+namespace engine {
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+// Larger pictures than any screen needs are left to the usual path and its checks.
+constexpr std::uint32_t kLargestSide = 16384;
+
+std::uint32_t bigEndian(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+// What the chunks say: the picture's size and channels, and its compressed rows.
+struct Chunks {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::size_t channels = 0;  // 3 for RGB, 4 for RGBA
+    std::vector<std::uint8_t> compressed;
+};
+
+bool acceptHeader(const std::uint8_t* data, std::uint32_t length, Chunks& chunks) {
+    if (length != 13) {
+        return false;
+    }
+    chunks.width = bigEndian(data);
+    chunks.height = bigEndian(data + 4);
+    const std::uint8_t depth = data[8], colour = data[9], compression = data[10], filter = data[11],
+                       interlace = data[12];
+    if (chunks.width == 0 || chunks.height == 0 || chunks.width > kLargestSide ||
+        chunks.height > kLargestSide || depth != 8 || compression != 0 || filter != 0 ||
+        interlace != 0) {
+        return false;
+    }
+    chunks.channels = colour == 2 ? 3 : colour == 6 ? 4 : 0;
+    return chunks.channels != 0;
+}
+
+// Walks the chunks, checking each one's CRC; false for anything this decoder leaves alone.
+bool readChunks(const std::vector<std::uint8_t>& bytes, Chunks& chunks) {
+    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, 8) != 0) {
+        return false;
+    }
+    std::size_t at = sizeof kSignature;
+    bool header = false;
+    while (bytes.size() - at >= 12) {
+        const std::uint32_t length = bigEndian(&bytes[at]);
+        if (length > bytes.size() - at - 12) {
+            return false;
+        }
+        const std::uint8_t* type = &bytes[at + 4];
+        const std::uint8_t* data = type + 4;
+        if (libdeflate_crc32(0, type, length + 4) != bigEndian(data + length)) {
+            return false;
+        }
+        if (std::memcmp(type, "IHDR", 4) == 0) {
+            if (header || !acceptHeader(data, length, chunks)) {
+                return false;
+            }
+            header = true;
+        } else if (std::memcmp(type, "IDAT", 4) == 0) {
+            chunks.compressed.insert(chunks.compressed.end(), data, data + length);
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            return header && !chunks.compressed.empty();
+        } else if (std::memcmp(type, "tRNS", 4) == 0 || std::memcmp(type, "PLTE", 4) == 0) {
+            return false;  // a colour key or a palette: the usual path handles those
+        }
+        at += 12 + std::size_t{length};
+    }
+    return false;  // no IEND: a cut-off file
+}
+
+std::uint8_t paeth(int left, int up, int upLeft) {
+    const int estimate = left + up - upLeft;
+    const int toLeft = std::abs(estimate - left);
+    const int toUp = std::abs(estimate - up);
+    const int toUpLeft = std::abs(estimate - upLeft);
+    if (toLeft <= toUp && toLeft <= toUpLeft) {
+        return static_cast<std::uint8_t>(left);
+    }
+    return static_cast<std::uint8_t>(toUp <= toUpLeft ? up : upLeft);
+}
+
+// Undoes one row's filter from `filtered` (its filter byte first) into `row`, given the row
+// above (all zero for the first). False for an unknown filter.
+template <std::size_t Channels>
+bool unfilter(const std::uint8_t* filtered, std::uint8_t* row, const std::uint8_t* above,
+              std::size_t bytes) {
+    const std::uint8_t* in = filtered + 1;
+    switch (filtered[0]) {
+        case 0:
+            std::memcpy(row, in, bytes);
+            return true;
+        case 1:
+            std::memcpy(row, in, Channels);
+            for (std::size_t i = Channels; i < bytes; ++i) {
+                row[i] = static_cast<std::uint8_t>(in[i] + row[i - Channels]);
+            }
+            return true;
+        case 2:
+            for (std::size_t i = 0; i < bytes; ++i) {
+                row[i] = static_cast<std::uint8_t>(in[i] + above[i]);
+            }
+            return true;
+        case 3:
+            for (std::size_t i = 0; i < Channels; ++i) {
+                row[i] = static_cast<std::uint8_t>(in[i] + (above[i] >> 1));
+            }
+            for (std::size_t i = Channels; i < bytes; ++i) {
+                row[i] = static_cast<std::uint8_t>(in[i] + ((row[i - Channels] + above[i]) >> 1));
+            }
+            return true;
+        case 4:
+            for (std::size_t i = 0; i < Channels; ++i) {
+                row[i] = static_cast<std::uint8_t>(in[i] + above[i]);
+            }
+            for (std::size_t i = Channels; i < bytes; ++i) {
+                row[i] = static_cast<std::uint8_t>(
+                    in[i] + paeth(row[i - Channels], above[i], above[i - Channels]));
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+using DecompressorPtr =
+    std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)>;
+
+// Inflates the rows into `filtered`, exactly (stride + 1) * height bytes.
+bool inflate(const Chunks& chunks, std::uint8_t* filtered, std::size_t size) {
+    DecompressorPtr decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    std::size_t produced = 0;
+    return decompressor &&
+           libdeflate_zlib_decompress(decompressor.get(), chunks.compressed.data(),
+                                      chunks.compressed.size(), filtered, size,
+                                      &produced) == LIBDEFLATE_SUCCESS &&
+           produced == size;
+}
+
+template <std::size_t Channels>
+bool decodeRows(const Chunks& chunks, SDL_Surface* surface) {
+    const std::size_t width = chunks.width, height = chunks.height;
+    const std::size_t stride = width * Channels;
+    const std::size_t filteredSize = (stride + 1) * height;
+    const std::size_t pixelsSize = static_cast<std::size_t>(surface->pitch) * height;
+    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+    // RGB rows, filter byte and all, are smaller than the RGBA rows they become: they are
+    // inflated into the end of the surface itself, and each row's pixels land in front of
+    // the rows still to be read. One buffer's pages, not two, are touched for the first time.
+    std::unique_ptr<std::uint8_t[]> separate;
+    std::uint8_t* filtered = pixels + (pixelsSize - filteredSize);
+    if (filteredSize > pixelsSize) {
+        separate.reset(new std::uint8_t[filteredSize]);
+        filtered = separate.get();
+    }
+    if (!inflate(chunks, filtered, filteredSize)) {
+        return false;
+    }
+    std::vector<std::uint8_t> rows(2 * stride, 0);
+    std::uint8_t* above = rows.data();
+    std::uint8_t* row = rows.data() + stride;
+    for (std::size_t y = 0; y < height; ++y) {
+        if (!unfilter<Channels>(filtered + y * (stride + 1), row, above, stride)) {
+            return false;
+        }
+        std::uint8_t* out = pixels + y * static_cast<std::size_t>(surface->pitch);
+        if constexpr (Channels == 4) {
+            std::memcpy(out, row, stride);
+        } else {
+            for (std::size_t x = 0; x < width; ++x) {
+                out[4 * x] = row[3 * x];
+                out[4 * x + 1] = row[3 * x + 1];
+                out[4 * x + 2] = row[3 * x + 2];
+                out[4 * x + 3] = 0xff;
+            }
+        }
+        std::swap(above, row);
+    }
+    return true;
+}
+
+}  // namespace
+
+SDL_Surface* PngDecoder::decode(const std::vector<std::uint8_t>& bytes) {
+    Chunks chunks;
+    if (!readChunks(bytes, chunks)) {
+        return nullptr;
+    }
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(chunks.width),
+                                                      static_cast<int>(chunks.height), 32,
+                                                      SDL_PIXELFORMAT_ABGR8888),
+                       &SDL_FreeSurface);
+    if (!surface || static_cast<std::size_t>(surface->pitch) < std::size_t{chunks.width} * 4) {
+        return nullptr;
+    }
+    const bool decoded = chunks.channels == 4 ? decodeRows<4>(chunks, surface.get())
+                                              : decodeRows<3>(chunks, surface.get());
+    return decoded ? surface.release() : nullptr;
+}
+
+Texture2D* PngDecoder::createTexture(const std::vector<std::uint8_t>& bytes,
+                                     const std::string& path) {
+    SDL_Surface* surface = decode(bytes);
+    return surface ? Texture2D::createWithSurface(surface, path) : nullptr;
+}
+
+}  // namespace engine
