@@ -87,8 +87,10 @@ struct WhiteTexels {
 // picture we load; the clamp only keeps nonsense geometry from overflowing. Steps wrap as
 // unsigned words so a long walk off the picture is still defined, and clamps to its edge.
 inline std::uint32_t toFixed(float texels) {
-    return static_cast<std::uint32_t>(
-        static_cast<std::int32_t>(std::clamp(texels, -32767.0f, 32767.0f) * 65536.0f));
+    // Written as the comparisons a vector min and max make, so no branch is taken per row.
+    float t = texels > -32767.0f ? texels : -32767.0f;
+    t = t < 32767.0f ? t : 32767.0f;
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(t * 65536.0f));
 }
 inline int wholeTexels(std::uint32_t fixed, int last) {
     return std::clamp(static_cast<std::int32_t>(fixed) >> 16, 0, last);
@@ -154,8 +156,10 @@ class PictureTexels {
     static bool runsInside(std::uint32_t start, std::uint32_t step, int n, int last) {
         std::int64_t first = static_cast<std::int32_t>(start);
         std::int64_t end = first + std::int64_t{static_cast<std::int32_t>(step)} * (n - 1);
-        std::int64_t limit = std::int64_t{last + 1} << 16;
-        return first >= 0 && first < limit && end >= 0 && end < limit;
+        // Negative positions turn into huge unsigned ones, beyond the limit too.
+        auto limit = static_cast<std::uint64_t>(last + 1) << 16;
+        return (static_cast<std::uint64_t>(first) < limit) &
+               (static_cast<std::uint64_t>(end) < limit);
     }
 
     Plane _u, _v;
@@ -393,9 +397,9 @@ void spansOf(const Setup& setup, int y0, RowSpans& spans) {
     for (const Edge& e : setup.edges) {
         clampRows(e, e.b * cy + e.c, x0, x1);
     }
+    x1 = choose((rows < setup.minY) | (rows > setup.maxY), x0 - 1, x1);
     for (int r = 0; r < kRowBatch; ++r) {
-        bool outside = rows[r] < setup.minY || rows[r] > setup.maxY;
-        spans[r] = outside ? Span{1, 0} : Span{x0[r], x1[r]};
+        spans[r] = Span{x0[r], x1[r]};
     }
 }
 
