@@ -61,6 +61,11 @@ class Numbers {
         return low + (high - low) * static_cast<float>(next() % 1000001u) / 1000000.0f;
     }
     std::uint8_t byte() { return static_cast<std::uint8_t>(next() >> 24); }
+    // Drawn one statement at a time: the order of a call's arguments is the compiler's choice.
+    Color4B colour() {
+        std::uint8_t r = byte(), g = byte(), b = byte(), a = byte();
+        return Color4B(r, g, b, a);
+    }
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
 
   private:
@@ -133,8 +138,8 @@ TEST_F(FrameDigestTest, ASceneOfEveryKindOfSpriteDrawsAsApproved) {
         float frameWidth, frameHeight;
         std::uint64_t digest;
     } cases[] = {
-        {"design size", 480, 853, 0xd6325197a95b72e3},
-        {"scaled letterbox", 611, 977, 0xdf17c1e37dac5f8a},
+        {"design size", 480, 853, 0x914f9393c05ccc02},
+        {"scaled letterbox", 611, 977, 0xccbe1dcb6d024d86},
     };
     for (const Case& c : cases) {
         director().setFrameSize(c.frameWidth, c.frameHeight);
@@ -149,8 +154,8 @@ TEST_F(FrameDigestTest, ASceneOfEveryKindOfSpriteDrawsAsApproved) {
 
         Numbers numbers(2024);
         for (int i = 0; i < 60; ++i) {
-            auto* sprite = add(i % 3 == 0 ? glow : tile,
-                               Vec2(numbers.between(-30, 510), numbers.between(-30, 883)));
+            float x = numbers.between(-30, 510), y = numbers.between(-30, 883);
+            auto* sprite = add(i % 3 == 0 ? glow : tile, Vec2(x, y));
             sprite->setRotation(numbers.between(0, 360));
             sprite->setScaleX(numbers.between(0.3f, 2.5f));
             sprite->setScaleY(numbers.between(0.3f, 2.5f));
@@ -158,9 +163,11 @@ TEST_F(FrameDigestTest, ASceneOfEveryKindOfSpriteDrawsAsApproved) {
                 case 1:
                     sprite->setOpacity(numbers.byte());
                     break;
-                case 2:
-                    sprite->setColor(Color3B(numbers.byte(), numbers.byte(), numbers.byte()));
+                case 2: {
+                    Color4B tint = numbers.colour();
+                    sprite->setColor(Color3B(tint.r, tint.g, tint.b));
                     break;
+                }
                 case 3:
                     sprite->setColor(Color3B(255, 120, 200));
                     sprite->setOpacity(150);
@@ -242,15 +249,13 @@ TEST(RasterDigestTest, RandomTrianglesDrawAsApproved) {
         Triangle t{};
         float cx = numbers.between(-20, kWidth + 20), cy = numbers.between(-20, kHeight + 20);
         float reach = i % 10 == 0 ? 120 : 25;
-        Color4B shared(numbers.byte(), numbers.byte(), numbers.byte(), numbers.byte());
+        Color4B shared = numbers.colour();
         for (RasterVertex& v : t.corners) {
             v.x = cx + numbers.between(-reach, reach);
             v.y = cy + numbers.between(-reach, reach);
             v.u = numbers.between(-0.3f, 1.3f);
             v.v = numbers.between(-0.3f, 1.3f);
-            v.color = i % 4 == 0
-                          ? Color4B(numbers.byte(), numbers.byte(), numbers.byte(), numbers.byte())
-                          : shared;
+            v.color = i % 4 == 0 ? numbers.colour() : shared;
         }
         if (i % 6 == 0) {
             t.corners[1].y = t.corners[0].y;  // a level edge
@@ -298,7 +303,7 @@ TEST(RasterDigestTest, RandomTrianglesDrawAsApproved) {
         }
     }
 
-    constexpr std::uint64_t kApproved = 0x325c4f5556c648ca;
+    constexpr std::uint64_t kApproved = 0x45f90fee2f7f032d;
     EXPECT_EQ(hex(digestOf(target)), hex(kApproved));
     EXPECT_EQ(hex(digestOf(pieces)), hex(kApproved)) << "repainted in pieces";
     for (SDL_Surface* t : textures) {
