@@ -4,16 +4,21 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/board/GameDefine.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WLabel.h"
 #include "game/libs/WSprite.h"
+#include "game/shell/core/BaseScene.h"
 
 namespace {
 
 constexpr const char* kFont = "font/Riffic Free Medium.ttf";
 constexpr float kButtonGap = 120;
+constexpr const char* kRedPictures[] = {"dialog/light_red.png", "dialog/red_up.png",
+                                        "dialog/red_down.png"};
 
 engine::FiniteTimeAction* after(float delay, engine::FiniteTimeAction* action) {
     return engine::Sequence::create({engine::DelayTime::create(delay), action});
@@ -44,9 +49,6 @@ void BoxResult::_showFrame(bool lost) {
     _lost = lost;
     auto* greenLight = WSprite::create("dialog/light_green.png");
     addChild(greenLight, 1);
-    auto* redLight = transparent("dialog/light_red.png");
-    addChild(redLight, 2);
-
     auto* upper = WSprite::create("dialog/green_up.png");
     upper->setPosition(0, 75);
     addChild(upper, 10);
@@ -55,28 +57,43 @@ void BoxResult::_showFrame(bool lost) {
     addChild(lower, 9);
     _upperPanel = upper;
     _lowerPanel = lower;
-    auto* redUpper = transparent("dialog/red_up.png");
-    redUpper->setPosition(upper->getContentSize().width / 2, upper->getContentSize().height / 2);
-    upper->addChild(redUpper);
-    auto* redLower = transparent("dialog/red_down.png");
-    redLower->setPosition(lower->getContentSize().width / 2, lower->getContentSize().height / 2);
-    lower->addChild(redLower);
-
     upper->runAction(after(0.5f, engine::MoveBy::create(1, engine::Vec2(0, 140))));
     lower->runAction(after(0.5f, engine::MoveBy::create(1, engine::Vec2(0, -110))));
     if (!lost) {
         return;
+    }
+    // The red of a lost game shows only after a second: its pictures (megabytes decoded) are
+    // decoded over the frames before it, not in the frame that opens the dialog.
+    for (const char* picture : kRedPictures) {
+        if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)) {
+            engine::TextureCache::getInstance()->prefetch(picture);
+        }
+    }
+    if (BaseScene::hasInstance()) {
+        BaseScene::getInstance()->decodeAheadOverFrames();
     }
     for (engine::Node* green :
          {static_cast<engine::Node*>(greenLight), static_cast<engine::Node*>(upper),
           static_cast<engine::Node*>(lower)}) {
         green->runAction(after(1, engine::FadeOut::create(0.5f)));
     }
-    for (engine::Node* red :
-         {static_cast<engine::Node*>(redLight), static_cast<engine::Node*>(redUpper),
-          static_cast<engine::Node*>(redLower)}) {
-        red->runAction(after(1, engine::FadeIn::create(0.3f)));
-    }
+    runAction(after(1, engine::CallFunc::create([this, upper, lower] {
+                        auto* redLight = transparent(kRedPictures[0]);
+                        addChild(redLight, 2);
+                        auto* redUpper = transparent(kRedPictures[1]);
+                        redUpper->setPosition(upper->getContentSize().width / 2,
+                                              upper->getContentSize().height / 2);
+                        upper->addChild(redUpper);
+                        auto* redLower = transparent(kRedPictures[2]);
+                        redLower->setPosition(lower->getContentSize().width / 2,
+                                              lower->getContentSize().height / 2);
+                        lower->addChild(redLower);
+                        for (engine::Node* red : {static_cast<engine::Node*>(redLight),
+                                                  static_cast<engine::Node*>(redUpper),
+                                                  static_cast<engine::Node*>(redLower)}) {
+                            red->runAction(engine::FadeIn::create(0.3f));
+                        }
+                    })));
     upper->runAction(after(1.5f, engine::EaseBackIn::create(engine::RotateBy::create(0.3f, -5))));
 }
 

@@ -6,10 +6,13 @@
 #include <algorithm>
 
 #include "engine/scene/Label.h"
+#include "engine/scene/TextureCache.h"
 #include "game/board/GameDefine.h"
 #include "game/board/JewelGame.h"
 #include "game/board/JewelLayout.h"
 #include "game/libs/WButtonSprite.h"
+#include "game/libs/WSprite.h"
+#include "game/libs/WSupport.h"
 #include "game/play/BoxResult.h"
 #include "game/progress/DatabaseController.h"
 #include "tests/play/GameSceneTest.h"
@@ -139,6 +142,38 @@ TEST_F(Missions, MovesRunningOutWithAQuestOpenLoses) {
     EXPECT_EQ(db().getLevelNow(), 1);
     EXPECT_EQ(db().getStarTarget(1), 0);
     EXPECT_EQ(result->getButtons()[0]->getNormalFrameName(), "button/btn_replay_green.png");
+}
+
+TEST_F(Missions, ALostMissionTurnsRedAfterASecondFromPicturesDecodedMeanwhile) {
+    constexpr const char* kRedLight = "dialog/light_red.png";
+    const auto redLight = [](const BoxResult& box) -> const engine::Node* {
+        for (engine::Node* node : WSupport::getAllChildren(const_cast<BoxResult*>(&box))) {
+            auto* sprite = dynamic_cast<WSprite*>(node);
+            if (sprite && sprite->getimageNameNow() == kRedLight) {
+                return sprite;
+            }
+        }
+        return nullptr;
+    };
+    GameScene* scene = openMission("turn_play:1\n", "1:30\n");
+    dragCells(1, 3, 1, 4);
+    for (int frame = 0; frame < 1200 && !scene->getBoxResult(); ++frame) {
+        frames(1);
+    }
+    ASSERT_NE(scene->getBoxResult(), nullptr);
+    const BoxResult& result = *scene->getBoxResult();
+    auto& textures = *engine::TextureCache::getInstance();
+    EXPECT_TRUE(textures.isPrefetching(kRedLight)) << "not decoded in the frame the dialog opens";
+    EXPECT_EQ(redLight(result), nullptr);
+    advance(0.9f);
+    EXPECT_FALSE(textures.isDecoding()) << "decoded over the frames before the red shows";
+    advance(0.2f);
+    const engine::Node* red = redLight(result);
+    ASSERT_NE(red, nullptr);
+    EXPECT_GT(red->getOpacity(), 0);
+    EXPECT_FALSE(textures.isPrefetching(kRedLight));
+    advance(0.3f);
+    EXPECT_EQ(red->getOpacity(), 255);
 }
 
 TEST_F(Missions, TheResultLeadsOnReplaysOrReturnsToTheModeChoice) {

@@ -98,10 +98,14 @@ void BaseScene::onExit() {
 }
 
 void BaseScene::update(float) {
-    // Runs while the pictures of the menus are coming back.
+    // Runs while pictures asked for ahead are waiting to be decoded.
     if (!_menuPictures.decodeSome()) {
         unscheduleUpdate();
     }
+}
+
+void BaseScene::decodeAheadOverFrames() {
+    scheduleUpdate();
 }
 
 const BaseScene::ScreenEntry* BaseScene::entryOf(int type) const {
@@ -121,7 +125,7 @@ void BaseScene::changeScene(SceneType type) {
     _changing = true;
     if (getCurrentType() == SCENE_TYPE_GAME && type != SCENE_TYPE_GAME) {
         _menuPictures.bringBack(type);
-        scheduleUpdate();
+        decodeAheadOverFrames();
     }
     _fade->stopAllActions();
     _fade->runAction(engine::Sequence::create({

@@ -75,6 +75,9 @@ class BaseScene : public WScene {
     engine::LayerColor* getFadeLayer() const { return _fade; }
     const engine::Size& getDesignSize() const { return _designSize; }
     const MenuPictures& getMenuPictures() const { return _menuPictures; }
+    // The pictures asked for ahead (engine::TextureCache::prefetch) are decoded a frame's share
+    // at a time from now on, until none is left.
+    void decodeAheadOverFrames();
 
     // The back key: the open dialog first, else the screen on show (WScene::onKeyBack).
     void onKeyBack() override;
