@@ -81,15 +81,15 @@ bool readChunks(const std::vector<std::uint8_t>& bytes, Chunks& chunks) {
     return false;  // no IEND: a cut-off file
 }
 
+// The neighbour nearest to left + up - upLeft, ties going to left, then up. Written without
+// branches: the choice follows the picture, which a branch predictor cannot.
 std::uint8_t paeth(int left, int up, int upLeft) {
-    const int estimate = left + up - upLeft;
-    const int toLeft = std::abs(estimate - left);
-    const int toUp = std::abs(estimate - up);
-    const int toUpLeft = std::abs(estimate - upLeft);
-    if (toLeft <= toUp && toLeft <= toUpLeft) {
-        return static_cast<std::uint8_t>(left);
-    }
-    return static_cast<std::uint8_t>(toUp <= toUpLeft ? up : upLeft);
+    const int toLeft = std::abs(up - upLeft);
+    const int toUp = std::abs(left - upLeft);
+    const int toUpLeft = std::abs(left + up - 2 * upLeft);
+    const int nearer = toUp <= toUpLeft ? up : upLeft;
+    const int takeLeft = -static_cast<int>((toLeft <= toUp) & (toLeft <= toUpLeft));  // all ones
+    return static_cast<std::uint8_t>((left & takeLeft) | (nearer & ~takeLeft));
 }
 
 // Undoes one row's filter from `filtered` (its filter byte first) into `row`, given the row
