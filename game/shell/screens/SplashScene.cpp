@@ -21,21 +21,22 @@ namespace {
 
 constexpr const char* kBackground = "bg/bg_loading.png";
 constexpr const char* kFlaskFrames = "item/loading_0%d.png";
+constexpr int kFlaskFrameCount = 5;
 constexpr float kFrameSeconds = 0.1f;
 constexpr const char* kFont = "font/Riffic Free Medium.ttf";
 constexpr float kLabelBelow = 120;
 
-// The loading picture is the one the first frame waits for: the quick decoder reads it (in
-// half the time of the usual path) and hands it to the texture cache, where the sprite finds
-// it. A picture it does not take is read the usual way.
-void decodeBackgroundQuickly() {
-    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kBackground) != nullptr ||
-        engine::TextureCache::getInstance()->getTextureForKey(kBackground) != nullptr) {
+// The loading screen's pictures are what the first frame waits for: the quick decoder reads
+// them (the background in a third of the usual time) and hands them to the texture cache,
+// where their sprites find them. A picture it does not take is read the usual way.
+void decodeQuickly(const std::string& name) {
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr ||
+        engine::TextureCache::getInstance()->getTextureForKey(name) != nullptr) {
         return;
     }
-    const engine::Data bytes = engine::FileUtils::getInstance()->getDataFromFile(kBackground);
-    if (engine::Texture2D* texture = engine::PngDecoder::createTexture(bytes, kBackground)) {
-        engine::TextureCache::getInstance()->addTexture(texture, kBackground);
+    const engine::Data bytes = engine::FileUtils::getInstance()->getDataFromFile(name);
+    if (engine::Texture2D* texture = engine::PngDecoder::createTexture(bytes, name)) {
+        engine::TextureCache::getInstance()->addTexture(texture, name);
     }
 }
 
@@ -53,7 +54,10 @@ SplashScene* SplashScene::scene() {
 bool SplashScene::init() {
     WScene::init();
     const engine::Size size = getSize();
-    decodeBackgroundQuickly();
+    decodeQuickly(kBackground);
+    for (int frame = 1; frame <= kFlaskFrameCount; ++frame) {
+        decodeQuickly(WSupport::formatFrameName(kFlaskFrames, frame));
+    }
     WSprite* background = WSprite::create(kBackground);
     background->setAnchorPoint(engine::Vec2(0.5f, 0));
     background->setPosition(size.width / 2, 0);
@@ -65,8 +69,9 @@ bool SplashScene::init() {
         convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     flask->setPosition(centre);
     background->addChild(flask);
-    auto* up = WSupport::createAnimateFrom(kFlaskFrames, 1, 5, kFrameSeconds, true);
-    auto* down = WSupport::createAnimateFrom(kFlaskFrames, 4, 2, kFrameSeconds, true);
+    auto* up = WSupport::createAnimateFrom(kFlaskFrames, 1, kFlaskFrameCount, kFrameSeconds, true);
+    auto* down =
+        WSupport::createAnimateFrom(kFlaskFrames, kFlaskFrameCount - 1, 2, kFrameSeconds, true);
     if (up && down) {
         flask->runAction(engine::RepeatForever::create(engine::Sequence::create({up, down})));
     }
