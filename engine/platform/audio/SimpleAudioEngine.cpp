@@ -55,6 +55,9 @@ void SimpleAudioEngine::playBackgroundMusic(const std::string& path, bool loop) 
         return;
     }
     _currentTrack = path;
+    // One track's bytes at a time: the menus' music need not stay in memory through a game.
+    // The mixer has let the replaced track go; coming back to it reads its file again.
+    std::erase_if(_tracks, [&path](const auto& entry) { return entry.first != path; });
 }
 
 void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) {
