@@ -1,16 +1,20 @@
 // The desktop program's memory over a long session: what it holds after 200 autoplayed moves
 // (three games and the start of a fourth, each ending in its result dialog) is within 2 MiB of
-// what it held after 20: pictures, sounds, labels and pooled nodes come back to what a game
-// needs. (scripts/measure makes the same check in a real window, drawing every frame.)
+// what it held after 20: what play shows and plays is decoded before the first move, and
+// pictures, sounds, labels and pooled nodes come back to what a game needs. Seed 11 plays long
+// games that reach specials and praise a short one never shows; the window run draws every
+// frame through the software path, labels and all (scripts/measure checks the same under X).
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <regex>
 #include <string>
 
-#include "tests/support/ProgramRun.h"
-#include "tests/support/TempDir.h"
+#include "tests/e2e/GameRun.h"
 
 namespace {
+
+using namespace tessaro::e2e;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kUnderAddressSanitizer = true;
@@ -30,30 +34,50 @@ long residentKibAt(const std::string& output, const std::string& mark) {
     return std::regex_search(output, match, line) ? std::stol(match[1]) : -1;
 }
 
-TEST(Memory, TwoHundredMovesHoldNoMoreThanTwenty) {
+struct Session {
+    const char* name;
+    unsigned seed;
+    bool headless;
+};
+
+void PrintTo(const Session& session, std::ostream* out) {
+    *out << session.name;
+}
+
+class Memory : public ::testing::TestWithParam<Session> {};
+
+TEST_P(Memory, TwoHundredMovesHoldNoMoreThanTwenty) {
     if (kUnderAddressSanitizer) {
         GTEST_SKIP() << "the sanitizer keeps freed memory in quarantine";
     }
+    const Session& session = GetParam();
     TempDir dir;
-    // A classic game runs until its clock is out; each replay starts the next on a new board.
+    // A classic game runs until no move is left; each replay starts the next on a new board.
     std::string script =
         "expect-scene 1\npress button/btn_play.png\nexpect-scene 2\n"
-        "press item/btn_classic.png\nexpect-scene 4\nwait 3\nautoplay 20\nmark moves-20\n";
+        "press item/btn_classic.png\nexpect-scene 4\nwait 3\nautoplay 20\n"
+        "mark moves-20\n";
     for (int game = 0; game < 3; ++game) {
         script += "autoplay 500\npress button/btn_replay_green.png\nwait 3\n";
     }
-    script += "autoplay 20\nmark moves-200\n";
-    dir.put("script.txt", script);
-    const tessaro::testing::ProgramRun run = tessaro::testing::runCommand(
-        "'" KELM_TESSARO "' --headless --fixed-step --seed 5 --script '" + dir.path() +
-        "script.txt' --data '" + dir.path() + "data' 2>&1");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const long early = residentKibAt(run.output, "moves-20");
-    const long late = residentKibAt(run.output, "moves-200");
-    ASSERT_GT(early, 0) << run.output;
-    ASSERT_GT(late, 0) << run.output;
+    script += "autoplay 20\nmark moves-200\nquit\n";
+    const GameRun run = playText(dir, script, session.seed,
+                                 session.headless ? "" : "--renderer software", session.headless);
+    ASSERT_EQ(run.program.exitCode, 0) << run.program.output;
+    const long early = residentKibAt(run.program.output, "moves-20");
+    const long late = residentKibAt(run.program.output, "moves-200");
+    ASSERT_GT(early, 0) << run.program.output;
+    ASSERT_GT(late, 0) << run.program.output;
     EXPECT_LE(late - early, 2 * 1024)
         << "after 20 moves " << early << " KiB, after 200 " << late << " KiB";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Memory,
+                         ::testing::Values(Session{"ShortGames", 5, true},
+                                           Session{"LongGames", 11, true},
+                                           Session{"InAWindow", 5, false}),
+                         [](const ::testing::TestParamInfo<Session>& session) {
+                             return std::string(session.param.name);
+                         });
 
 }  // namespace
