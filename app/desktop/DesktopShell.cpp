@@ -16,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/AudioDevice.h"
+#include "engine/platform/audio/MixerLibrary.h"
 #include "engine/platform/network/CurlLibrary.h"
 #include "engine/platform/network/Downloader.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -185,9 +186,12 @@ int DesktopShell::run(engine::Application& application) {
 void DesktopShell::finishStartup() {
     _started = true;
     // What the start-up left for later is not there yet when the first frame is shown: the
-    // sound device opens with the first sound, the network library with the first download.
+    // sound library and device come with the first sound, the network library with the first
+    // download.
     std::string waiting;
-    if (!engine::AudioDevice::getInstance().isOpen()) {
+    if (!engine::MixerLibrary::isLoaded()) {
+        waiting = "sound library not loaded";
+    } else if (!engine::AudioDevice::getInstance().isOpen()) {
         waiting = "sound device not open";
     }
     if (!engine::network::CurlLibrary::isLoaded(engine::network::DownloaderHints{}.libraryName)) {

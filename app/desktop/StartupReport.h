@@ -4,7 +4,7 @@
 //
 //     Start-up: window open at 31.2 ms
 //     Start-up: game launched at 44.0 ms
-//     Start-up: first frame shown at 52.8 ms (sound device not open, network library not loaded)
+//     Start-up: first frame shown at 52.8 ms (sound library not loaded, network library not loaded)
 //     Start-up: game controllers ready at 54.1 ms
 #pragma once
 

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/audio/AudioEngine.h"
+#include "engine/platform/audio/MixerLibrary.h"
 #include "engine/platform/audio/SimpleAudioEngine.h"
 #include "tests/audio/SoundFiles.h"
 
@@ -85,7 +86,7 @@ TEST_F(AudioDeviceDeathTest, ALostDeviceEndsWhatPlaysAndLeavesSoundOff) {
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(AudioDeviceDeathTest, VolumesAndPausesWaitForTheFirstSoundToOpenTheDevice) {
+TEST_F(AudioDeviceDeathTest, VolumesAndPausesWaitForTheFirstSoundToLoadAndOpenTheMixer) {
     const std::string tone = writeTone(dir, "tone.wav", 2.0);
     auto run = [&tone] {
         engine::SimpleAudioEngine simple;
@@ -97,8 +98,10 @@ TEST_F(AudioDeviceDeathTest, VolumesAndPausesWaitForTheFirstSoundToOpenTheDevice
         simple.stopBackgroundMusic(true);
         expectOrFail(!simple.isBackgroundMusicPlaying(), "nothing plays yet");
         expectOrFail(!device.isOpen() && SDL_WasInit(SDL_INIT_AUDIO) == 0, "the device waits");
+        expectOrFail(!engine::MixerLibrary::isLoaded(), "and so does the sound library");
         simple.playBackgroundMusic(tone, true);
         expectOrFail(device.isOpen() && simple.isBackgroundMusicPlaying(), "the music opens it");
+        expectOrFail(engine::MixerLibrary::isLoaded(), "through the library, loaded now");
         expectOrFail(Mix_VolumeMusic(-1) == 32, "at the volume set before it opened");
         std::exit(0);
     };

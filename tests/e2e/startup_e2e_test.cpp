@@ -30,7 +30,7 @@ TEST(Startup, TheFirstFrameIsShownBeforeSoundNetworkAndControllers) {
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"window open", ""},
         {"game launched", ""},
-        {"first frame shown", "sound device not open, network library not loaded"},
+        {"first frame shown", "sound library not loaded, network library not loaded"},
         {"game controllers ready", ""},
     };
     EXPECT_EQ(startupSteps(run.program.output), expected) << run.program.output;
