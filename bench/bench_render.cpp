@@ -60,4 +60,38 @@ void BM_DrawSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSprites)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
 
+// The same scene cut from one large sheet, as the game's animations and effects are: each
+// sprite a 40 × 40 region somewhere in a 1024 × 1024 picture (4 MiB, beyond a core's cache),
+// so turned walks read texture rows that are cold.
+void BM_DrawSheetSprites(benchmark::State& state) {
+    auto* director = engine::Director::getInstance();
+    director->reset();
+    director->setFrameSize(480, 853);
+    director->setDesignResolutionSize(480, 853, engine::ResolutionPolicy::ShowAll);
+    director->setRenderer(std::make_unique<engine::OffscreenRenderer>());
+    engine::setRandomSeed(7);
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    engine::RefPtr<engine::Texture2D> sheet(picture(1024, 3));
+    for (int i = 0; i < 2000; ++i) {
+        float x = static_cast<float>(engine::random(0, 1024 - 40));
+        float y = static_cast<float>(engine::random(0, 1024 - 40));
+        auto* sprite = engine::Sprite::createWithTexture(sheet.get(), engine::Rect(x, y, 40, 40));
+        sprite->setPosition(engine::randomFloat(0, 480), engine::randomFloat(0, 853));
+        sprite->setRotation(engine::randomFloat(0, 360));
+        sprite->setScale(engine::randomFloat(0.25f, 0.75f));
+        sprite->setOpacity(static_cast<std::uint8_t>(engine::random(64, 255)));
+        scene->addChild(sprite);
+    }
+    engine::AutoreleasePool::getInstance().clear();
+    engine::Renderer& renderer = *director->getRenderer();
+    for (auto _ : state) {
+        renderer.beginFrame();
+        scene->visit(renderer, engine::AffineTransform::identity(), 0);
+        renderer.endFrame();
+    }
+    scene.reset();
+    director->setRenderer(nullptr);
+}
+BENCHMARK(BM_DrawSheetSprites)->Unit(benchmark::kMillisecond);
+
 }  // namespace
