@@ -256,6 +256,14 @@ struct FourPixels {
     }
 };
 
+// Two pixels in the low half of a register, and back.
+inline __m128i loadTwo(const std::uint32_t* p) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+inline void storeTwo(std::uint32_t* p, __m128i pixels) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), pixels);
+}
+
 inline __m128i div255Lanes(__m128i x) {
     x = _mm_add_epi16(x, _mm_set1_epi16(128));
     return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
@@ -303,6 +311,12 @@ struct OverBlend {
         __m128i out = _mm_packus_epi16(overLanes(s.low, d.low), overLanes(s.high, d.high));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
     }
+    // Two pixels, the same lanes as the first half of mixFour.
+    static void mixTwo(const std::uint32_t* src, std::uint32_t* dst) {
+        __m128i s = _mm_unpacklo_epi8(loadTwo(src), _mm_setzero_si128());
+        __m128i d = _mm_unpacklo_epi8(loadTwo(dst), _mm_setzero_si128());
+        storeTwo(dst, _mm_packus_epi16(overLanes(s, d), _mm_setzero_si128()));
+    }
 #endif
 };
 
@@ -323,6 +337,11 @@ struct AddBlend {
         __m128i light = _mm_packus_epi16(addedLanes(s.low), addedLanes(s.high));
         __m128i* out = reinterpret_cast<__m128i*>(dst);
         _mm_storeu_si128(out, _mm_adds_epu8(_mm_loadu_si128(out), light));
+    }
+    static void mixTwo(const std::uint32_t* src, std::uint32_t* dst) {
+        __m128i s = _mm_unpacklo_epi8(loadTwo(src), _mm_setzero_si128());
+        __m128i light = _mm_packus_epi16(addedLanes(s), _mm_setzero_si128());
+        storeTwo(dst, _mm_adds_epu8(loadTwo(dst), light));
     }
 #endif
 };
@@ -447,6 +466,12 @@ void blendRun(std::uint32_t* row, int x, int x1, Next next) {
             }
         }
         Blend::mixFour(src, row + x);
+    }
+    if (x + 1 <= x1) {
+        std::uint32_t src[2] = {next(), 0};
+        src[1] = next();
+        Blend::mixTwo(src, row + x);
+        x += 2;
     }
 #endif
     for (; x <= x1; ++x) {
