@@ -364,9 +364,19 @@ using RowInts = std::int32_t __attribute__((vector_size(16)));
 inline RowInts choose(RowInts mask, RowInts yes, RowInts no) {
     return (yes & mask) | (no & ~mask);
 }
-inline RowFloats choose(RowInts mask, RowFloats yes, RowFloats no) {
+
+// Each lane within [−kFarColumn, kFarColumn]: a column far outside the row tells as much as any.
+inline RowFloats clampFar(RowFloats f) {
+    RowFloats far = RowFloats{} + kFarColumn;
+#if defined(__SSE2__)
     return std::bit_cast<RowFloats>(
-        choose(mask, std::bit_cast<RowInts>(yes), std::bit_cast<RowInts>(no)));
+        _mm_min_ps(_mm_max_ps(std::bit_cast<__m128>(f), std::bit_cast<__m128>(-far)),
+                   std::bit_cast<__m128>(far)));
+#else
+    auto bits = [](RowFloats lanes) { return std::bit_cast<RowInts>(lanes); };
+    f = std::bit_cast<RowFloats>(choose(f < -far, bits(-far), bits(f)));
+    return std::bit_cast<RowFloats>(choose(f > far, bits(far), bits(f)));
+#endif
 }
 
 // floor and ceil of floats well inside the int range, exact: the truncation towards zero is
@@ -381,8 +391,7 @@ inline RowInts ceilRows(RowFloats f) {
 }
 
 // Narrows each row's columns to the centres on the inside of `e`. `rest` is the edge function at
-// column 0's left border; a sloped edge's crossing is the column whose centre lies on it, and a
-// column far outside the row tells as much as any.
+// column 0's left border; a sloped edge's crossing is the column whose centre lies on it.
 inline void clampRows(const Edge& e, RowFloats rest, RowInts& x0, RowInts& x1) {
     if (e.a == 0) {
         RowInts outside = rest < 0;
@@ -392,10 +401,7 @@ inline void clampRows(const Edge& e, RowFloats rest, RowInts& x0, RowInts& x1) {
         x1 = choose(outside, x0 - 1, x1);
         return;
     }
-    RowFloats bound = -rest / e.a - 0.5f;
-    RowFloats far = RowFloats{} + kFarColumn;
-    bound = choose(bound < -far, -far, bound);
-    bound = choose(bound > far, far, bound);
+    RowFloats bound = clampFar(-rest / e.a - 0.5f);
     // A centre exactly on the edge is drawn only where the edge is inclusive: otherwise the
     // first column beyond it.
     if (e.a > 0) {
