@@ -2,11 +2,13 @@
 // loading screen's work, the screens' buttons and the back key, on a store prepared per case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -21,6 +23,8 @@
 #include "game/bridge/WHelperAndroid.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WDesign.h"
+#include "game/libs/WFile.h"
+#include "game/libs/WSupport.h"
 #include "game/play/ChooseScene.h"
 #include "game/play/SelectTargetScene.h"
 #include "game/progress/AchievementController.h"
@@ -141,6 +145,30 @@ TEST_F(StartupTest, TheLoadingScreenShowsAtOnceThenHandsOverToHome) {
     advance(1.5f);
     EXPECT_LT(play->getPositionX(), start);
     EXPECT_TRUE(home->isFolded());
+}
+
+TEST_F(StartupTest, TheLoadingScreenSpreadsItsPreloadAndHomeFindsItAllLoaded) {
+    // The shipped list's pictures not loaded yet (the large ones an earlier case left are let go).
+    WSupport::releaseLargeUnusedPictures();
+    const auto isLoaded = [](const std::string& name) {
+        return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr;
+    };
+    launch();
+    std::vector<std::string> names;
+    for (const std::string& name :
+         WSupport::split(WFile::getContentFile(SplashScene::kPreloadList), '|')) {
+        if (!name.empty() && !isLoaded(name)) {
+            names.push_back(name);
+        }
+    }
+    ASSERT_FALSE(names.empty());
+    const auto loaded = [&] { return std::count_if(names.begin(), names.end(), isLoaded); };
+    advance(SplashScene::kRestSeconds);
+    frames(2);
+    EXPECT_LT(loaded(), std::ssize(names)) << "not all in the preload's first frames";
+    advance(1.6f);
+    ASSERT_EQ(root().getCurrentType(), SCENE_TYPE_HOME);
+    EXPECT_EQ(loaded(), std::ssize(names));
 }
 
 TEST_F(StartupTest, LastRunsDownloadsAreDeletedAndThePreloadListCopiedOnce) {

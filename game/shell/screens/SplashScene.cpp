@@ -1,5 +1,10 @@
 #include "game/shell/screens/SplashScene.h"
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/Animate.h"
@@ -91,29 +96,86 @@ bool SplashScene::init() {
 
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kRestSeconds),
-        engine::CallFunc::create([] { preload(); }),
-        engine::DelayTime::create(kRestSeconds),
-        engine::CallFunc::create([] { finish(); }),
+        engine::CallFunc::create([this] { _startPreload(); }),
     }));
     return true;
 }
 
-void SplashScene::preload() {
+void SplashScene::_startPreload() {
+    _steps = preloadSteps();
+    _preloadSeconds = 0;
+    scheduleUpdate();
+}
+
+void SplashScene::update(float dt) {
+    // The work is spread over the second rest. Home comes when the rest is over, whatever the
+    // machine: what a slow one has left is done in that last frame.
+    _preloadSeconds += dt;
+    if (_preloadSeconds < kRestSeconds) {
+        _steps.runFor(kPreloadSecondsPerFrame);
+        return;
+    }
+    _steps.runAll();
+    unscheduleUpdate();
+    finish();
+}
+
+LoadingSteps SplashScene::preloadSteps() {
+    LoadingSteps steps;
     // The sound device opens here, behind the loading screen: not before the first frame,
     // and not in the middle of the home screen's entrance with its music.
-    engine::AudioDevice::getInstance().isReady();
-    auto* pool = WPoolManager::getInstance();
-    pool->preload(WPoolManager::kSprite, kPoolSize);
-    pool->preload(WPoolManager::kLabel, kPoolSize);
-    if (downloadCleaner()) {
-        downloadCleaner()();
+    steps.add([] { engine::AudioDevice::getInstance().isReady(); });
+    for (const char* kind : {WPoolManager::kSprite, WPoolManager::kLabel}) {
+        for (int made = 0; made < kPoolSize; made += kPoolBatch) {
+            steps.add([kind] { WPoolManager::getInstance()->preload(kind, kPoolBatch); });
+        }
     }
-    copyPreloadList();
-    WPreloadPlugins::preloadWithFile(engine::FileUtils::getInstance()->getWritablePath() +
-                                     kPreloadList);
+    steps.add([] {
+        if (downloadCleaner()) {
+            downloadCleaner()();
+        }
+    });
+    steps.add([] { copyPreloadList(); });
+    // The learned list's pictures: asked for ahead, decoded a share of each frame (a large
+    // one over several), then made into frames a batch at a time.
+    auto names = std::make_shared<std::vector<std::string>>();
+    steps.add([names] {
+        const std::string list = engine::FileUtils::getInstance()->getWritablePath() + kPreloadList;
+        for (const std::string& name : WSupport::split(WFile::getContentFile(list), '|')) {
+            if (!name.empty() &&
+                !engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+                names->push_back(name);
+            }
+        }
+    });
+    steps.add([names, asked = std::size_t{0}](LoadingSteps::Clock::time_point until) mutable {
+        for (; asked < names->size() && LoadingSteps::Clock::now() < until; ++asked) {
+            engine::TextureCache::getInstance()->prefetch((*names)[asked]);
+        }
+        return asked == names->size();
+    });
+    steps.add([](LoadingSteps::Clock::time_point until) {
+        auto* textures = engine::TextureCache::getInstance();
+        // At most a second a call: `until` may be the end of time when everything runs at once.
+        textures->decodeAhead(std::min(
+            1.0, std::chrono::duration<double>(until - LoadingSteps::Clock::now()).count()));
+        return !textures->isDecoding();
+    });
+    steps.add([names, loaded = std::size_t{0}](LoadingSteps::Clock::time_point until) mutable {
+        for (; loaded < names->size() && LoadingSteps::Clock::now() < until; ++loaded) {
+            WSupport::checkTextureCache((*names)[loaded], false);
+        }
+        return loaded == names->size();
+    });
+    // Everything is loaded by now: this only takes the list over, to add what is loaded later.
+    steps.add([] {
+        WPreloadPlugins::preloadWithFile(engine::FileUtils::getInstance()->getWritablePath() +
+                                         kPreloadList);
+    });
     for (const char* sound : kGameSounds) {
-        WAudioControl::getInstance()->preloadEffect(sound);
+        steps.add([sound] { WAudioControl::getInstance()->preloadEffect(sound); });
     }
+    return steps;
 }
 
 void SplashScene::setDownloadCleaner(std::function<void()> cleaner) {
