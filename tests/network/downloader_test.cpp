@@ -103,19 +103,17 @@ DownloaderHints testHints() {
 
 // First in the file, so that no other test has loaded the library yet when the program runs
 // whole (ctest runs each test in a program of its own).
-TEST(NetworkLibrary, IsLoadedByTheFirstTaskNotBefore) {
+TEST(NetworkLibrary, IsLoadedByTheFirstDownloaderNotBefore) {
     ASSERT_FALSE(CurlLibrary::isLoaded("libcurl.so.4")) << "this program links libcurl itself";
     TestHttpServer server;
     Outcomes outcomes;
-    { Downloader idle(testHints()); }
     Downloader downloader(testHints());
+    EXPECT_TRUE(CurlLibrary::isLoaded("libcurl.so.4"));
     outcomes.attach(downloader);
-    EXPECT_FALSE(CurlLibrary::isLoaded("libcurl.so.4"));
     downloader.createDownloadDataTask(server.url("/data"), "first");
     const auto outcome = outcomes.only();
     EXPECT_TRUE(outcome.success) << outcome.text;
     EXPECT_EQ(outcome.body, TestHttpServer::kDataBody);
-    EXPECT_TRUE(CurlLibrary::isLoaded("libcurl.so.4"));
 }
 
 TEST(NetworkLibrary, WithoutItEveryTaskFailsWithATextThatNamesIt) {

@@ -4,7 +4,6 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
-#include <mutex>
 #include <string>
 
 namespace engine {
@@ -15,19 +14,21 @@ struct Loaded {
     std::string error;  // why it could not be loaded
 };
 
+// Kept for the whole process, as the sound device is: static objects may still free sounds
+// through the forwarders while the process exits.
 const Loaded& library() {
-    static Loaded loaded;
-    static std::once_flag once;
-    std::call_once(once, [] {
+    static const Loaded* loaded = [] {
+        auto* made = new Loaded;
         // RTLD_LOCAL: the mixer's own names stay its own, beside the forwarders below.
-        loaded.handle = dlopen(MixerLibrary::kName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        if (loaded.handle == nullptr) {
+        made->handle = dlopen(MixerLibrary::kName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (made->handle == nullptr) {
             const char* why = dlerror();
-            loaded.error = std::string("no sound library: ") + MixerLibrary::kName +
-                           " could not be loaded (" + (why ? why : "unknown reason") + ")";
+            made->error = std::string("no sound library: ") + MixerLibrary::kName +
+                          " could not be loaded (" + (why ? why : "unknown reason") + ")";
         }
-    });
-    return loaded;
+        return made;
+    }();
+    return *loaded;
 }
 
 // The library's own `name`, or nullptr (with SDL's error saying why) when it is missing.

@@ -23,11 +23,12 @@ bool find(void* library, const char* name, Function& function, std::string& miss
 }  // namespace
 
 const CurlLibrary* CurlLibrary::load(const std::string& soname, std::string& error) {
-    // Libraries loaded so far, by name: each is loaded and set up once and never let go.
-    static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<CurlLibrary>> loaded;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (auto it = loaded.find(soname); it != loaded.end()) {
+    // Libraries loaded so far, by name: each is loaded and set up once and never let go, not
+    // even at exit, where a downloader kept by a static object may still be winding down.
+    static std::mutex* mutex = new std::mutex;
+    static auto* loaded = new std::map<std::string, std::unique_ptr<CurlLibrary>>;
+    std::lock_guard<std::mutex> lock(*mutex);
+    if (auto it = loaded->find(soname); it != loaded->end()) {
         return it->second.get();
     }
     // RTLD_NODELETE: a library set up once must not go away under a later transfer.
@@ -62,7 +63,7 @@ const CurlLibrary* CurlLibrary::load(const std::string& soname, std::string& err
         return nullptr;
     }
     log("Download: loaded %s", soname.c_str());
-    return (loaded[soname] = std::move(curl)).get();
+    return ((*loaded)[soname] = std::move(curl)).get();
 }
 
 bool CurlLibrary::isLoaded(const std::string& soname) {

@@ -1,7 +1,9 @@
-// CurlLibrary: libcurl, loaded when the first transfer needs it rather than when the game starts.
-// Linked in, the library and the thirty it pulls (TLS, Kerberos, LDAP, SSH...) would be bound
-// before the first frame could be shown; most runs download nothing for a while, or at all.
-// The library stays loaded for the rest of the run once it was, and is set up once.
+// CurlLibrary: libcurl, loaded when the first downloader needs it (or when start-up has a moment
+// to spare, behind the loading screen) rather than when the game starts. Linked in, the library
+// and the thirty it pulls (TLS, Kerberos, LDAP, SSH...) would be bound before the first frame
+// could be shown. The library stays loaded for the rest of the run once it was, and is set up
+// once, on the thread that loads it: the main thread, since TLS keeps state of the thread that
+// set it up, which a download thread would take with it when it ends.
 //
 //     std::string error;
 //     const CurlLibrary* curl = CurlLibrary::load("libcurl.so.4", error);

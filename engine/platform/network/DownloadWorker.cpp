@@ -10,7 +10,15 @@ constexpr int kIdlePollMs = 1000;
 
 }  // namespace
 
-DownloadWorker::DownloadWorker(DownloaderHints hints) : _hints(std::move(hints)) {}
+DownloadWorker::DownloadWorker(DownloaderHints hints, const CurlLibrary* curl, std::string missing)
+    : _hints(std::move(hints)),
+      _curl(curl),
+      _missing(std::move(missing)),
+      _multi(curl ? curl->multiInit() : nullptr) {
+    if (_curl && !_multi) {
+        _missing = _hints.libraryName + " could not make a transfer set";
+    }
+}
 
 // Runs once no one can wake the thread any more, so the multi handle outlives every wake-up.
 DownloadWorker::~DownloadWorker() {
@@ -54,10 +62,7 @@ void DownloadWorker::wake() {
 }
 
 void DownloadWorker::run() {
-    if (!waitForFirstTask()) {
-        return;  // a downloader that was never given a task never loads the library
-    }
-    if (!openLibrary()) {
+    if (_multi == nullptr) {
         failAll();
         return;
     }
@@ -72,24 +77,6 @@ void DownloadWorker::run() {
         _curl->multiPoll(_multi, nullptr, 0, kIdlePollMs, nullptr);
     }
     dropAll();
-}
-
-bool DownloadWorker::waitForFirstTask() {
-    std::unique_lock<std::mutex> lock(_mutex);
-    _arrived.wait(lock, [this] { return _stopping || !_incoming.empty(); });
-    return !_stopping;
-}
-
-bool DownloadWorker::openLibrary() {
-    const CurlLibrary* curl = CurlLibrary::load(_hints.libraryName, _missing);
-    CURLM* multi = curl ? curl->multiInit() : nullptr;
-    if (curl && !multi) {
-        _missing = _hints.libraryName + " could not make a transfer set";
-    }
-    std::lock_guard<std::mutex> lock(_mutex);
-    _curl = curl;
-    _multi = multi;
-    return multi != nullptr;
 }
 
 void DownloadWorker::failAll() {

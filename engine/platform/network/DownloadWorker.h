@@ -1,11 +1,10 @@
-// DownloadWorker: the thread behind one Downloader. It loads the HTTP library with its first
-// task (so the first download of a run pays for loading it, off the main thread), owns a libcurl
-// multi handle, takes queued tasks in order, runs up to the hinted number at once and reports
-// each through its CurlTransfer. Without the library each task ends with an error naming it.
+// DownloadWorker: the thread behind one Downloader. It owns a libcurl multi handle, takes
+// queued tasks in order, runs up to the hinted number at once and reports each through its
+// CurlTransfer. Without the HTTP library each task ends with an error naming it.
 // Shared between the Downloader and the thread itself, so that a Downloader destroyed from
 // inside one of its own callbacks leaves the thread to wind down on its own.
 //
-//     auto worker = std::make_shared<DownloadWorker>(hints);
+//     auto worker = std::make_shared<DownloadWorker>(hints, curl, whyNoCurl);
 //     worker->start(worker);
 //     worker->enqueue(task, callbacks);
 //     worker->shutdown();  // joins, or lets go when called on the worker thread
@@ -28,7 +27,8 @@ namespace engine::network {
 
 class DownloadWorker {
   public:
-    explicit DownloadWorker(DownloaderHints hints);
+    // `curl` is the loaded library, or nullptr and `missing` says why.
+    DownloadWorker(DownloaderHints hints, const CurlLibrary* curl, std::string missing);
     ~DownloadWorker();
     DownloadWorker(const DownloadWorker&) = delete;
     DownloadWorker& operator=(const DownloadWorker&) = delete;
@@ -46,9 +46,6 @@ class DownloadWorker {
     };
 
     void run();
-    bool waitForFirstTask();  // false when shutdown came first
-    // False when the library or its multi handle could not be had (`_missing` says why).
-    bool openLibrary();
     // Without the library: each task is reported failed as it comes, until shutdown.
     void failAll();
     bool takeIncoming();  // false once shutdown was asked for
@@ -61,15 +58,14 @@ class DownloadWorker {
     std::thread _thread;
 
     std::mutex _mutex;
-    std::condition_variable _arrived;  // wakes the thread while it has no multi handle
+    std::condition_variable _arrived;  // wakes the thread when it has no multi handle
     std::vector<Pending> _incoming;
     bool _stopping = false;
-    // Set once by the thread, under _mutex; read by enqueue() and shutdown() to wake it.
-    const CurlLibrary* _curl = nullptr;
-    CURLM* _multi = nullptr;
+    const CurlLibrary* const _curl;
+    std::string _missing;
+    CURLM* const _multi;
 
     // The worker thread's own.
-    std::string _missing;
     std::deque<Pending> _waiting;
     std::vector<std::unique_ptr<CurlTransfer>> _active;
     std::set<std::string> _pathsInUse;

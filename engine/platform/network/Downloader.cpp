@@ -1,16 +1,29 @@
 #include "engine/platform/network/Downloader.h"
 
+#include "engine/base/Log.h"
+#include "engine/platform/network/CurlLibrary.h"
 #include "engine/platform/network/DownloadWorker.h"
 
 namespace engine::network {
 
 Downloader::Downloader(DownloaderHints hints) {
-    _worker = std::make_shared<DownloadWorker>(std::move(hints));
+    std::string missing;
+    const CurlLibrary* curl = CurlLibrary::load(hints.libraryName, missing);
+    _worker = std::make_shared<DownloadWorker>(std::move(hints), curl, std::move(missing));
     _worker->start(_worker);
 }
 
 Downloader::~Downloader() {
     _worker->shutdown();
+}
+
+bool Downloader::loadLibrary(const std::string& name) {
+    std::string missing;
+    if (CurlLibrary::load(name, missing) == nullptr) {
+        log("Download: %s; downloads will fail", missing.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<const DownloadTask> Downloader::createDownloadDataTask(
