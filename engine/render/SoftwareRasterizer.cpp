@@ -193,6 +193,7 @@ class FadeTint {
     std::uint32_t apply(std::uint32_t texel) {
         return (texel & 0x00ffffffu) | div255((texel >> 24) * _alpha) << 24;
     }
+    std::uint32_t alpha() const { return _alpha; }
 
   private:
     std::uint32_t _alpha;
@@ -280,16 +281,27 @@ inline __m128i weighted(__m128i src, __m128i alpha) {
     return _mm_mullo_epi16(_mm_and_si128(src, colourLanes), alpha);
 }
 
-inline __m128i overLanes(__m128i src, __m128i dst) {
+// Where the source's alpha comes from: its own texels, or its texels faded by one opacity for
+// the whole run (div255 of the product, as FadeTint makes it per pixel).
+struct OwnAlpha {
+    __m128i operator()(__m128i src) const { return spreadAlpha(src); }
+};
+struct FadedAlpha {
+    __m128i fade;  // the opacity in every lane
+    __m128i operator()(__m128i src) const {
+        return div255Lanes(_mm_mullo_epi16(spreadAlpha(src), fade));
+    }
+};
+
+inline __m128i overLanes(__m128i src, __m128i alpha, __m128i dst) {
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    __m128i alpha = spreadAlpha(src);
     __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
     __m128i mixed = div255Lanes(_mm_add_epi16(weighted(src, alpha), _mm_mullo_epi16(dst, keep)));
     return _mm_add_epi16(mixed, _mm_and_si128(alpha, alphaLanes));
 }
 
-inline __m128i addedLanes(__m128i src) {
-    return div255Lanes(weighted(src, spreadAlpha(src)));
+inline __m128i addedLanes(__m128i src, __m128i alpha) {
+    return div255Lanes(weighted(src, alpha));
 }
 #endif
 
@@ -306,16 +318,19 @@ struct OverBlend {
         return redBlue | ((greenAlpha << 8) + (sa << 24));
     }
 #if defined(__SSE2__)
-    static void mixFour(const std::uint32_t* src, std::uint32_t* dst) {
+    template <class Alpha>
+    static void mixFour(const std::uint32_t* src, std::uint32_t* dst, const Alpha& alpha) {
         FourPixels s = FourPixels::load(src), d = FourPixels::load(dst);
-        __m128i out = _mm_packus_epi16(overLanes(s.low, d.low), overLanes(s.high, d.high));
+        __m128i out = _mm_packus_epi16(overLanes(s.low, alpha(s.low), d.low),
+                                       overLanes(s.high, alpha(s.high), d.high));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
     }
     // Two pixels, the same lanes as the first half of mixFour.
-    static void mixTwo(const std::uint32_t* src, std::uint32_t* dst) {
+    template <class Alpha>
+    static void mixTwo(const std::uint32_t* src, std::uint32_t* dst, const Alpha& alpha) {
         __m128i s = _mm_unpacklo_epi8(loadTwo(src), _mm_setzero_si128());
         __m128i d = _mm_unpacklo_epi8(loadTwo(dst), _mm_setzero_si128());
-        storeTwo(dst, _mm_packus_epi16(overLanes(s, d), _mm_setzero_si128()));
+        storeTwo(dst, _mm_packus_epi16(overLanes(s, alpha(s), d), _mm_setzero_si128()));
     }
 #endif
 };
@@ -332,15 +347,18 @@ struct AddBlend {
         return mixed;
     }
 #if defined(__SSE2__)
-    static void mixFour(const std::uint32_t* src, std::uint32_t* dst) {
+    template <class Alpha>
+    static void mixFour(const std::uint32_t* src, std::uint32_t* dst, const Alpha& alpha) {
         FourPixels s = FourPixels::load(src);
-        __m128i light = _mm_packus_epi16(addedLanes(s.low), addedLanes(s.high));
+        __m128i light =
+            _mm_packus_epi16(addedLanes(s.low, alpha(s.low)), addedLanes(s.high, alpha(s.high)));
         __m128i* out = reinterpret_cast<__m128i*>(dst);
         _mm_storeu_si128(out, _mm_adds_epu8(_mm_loadu_si128(out), light));
     }
-    static void mixTwo(const std::uint32_t* src, std::uint32_t* dst) {
+    template <class Alpha>
+    static void mixTwo(const std::uint32_t* src, std::uint32_t* dst, const Alpha& alpha) {
         __m128i s = _mm_unpacklo_epi8(loadTwo(src), _mm_setzero_si128());
-        __m128i light = _mm_packus_epi16(addedLanes(s), _mm_setzero_si128());
+        __m128i light = _mm_packus_epi16(addedLanes(s, alpha(s)), _mm_setzero_si128());
         storeTwo(dst, _mm_adds_epu8(loadTwo(dst), light));
     }
 #endif
@@ -457,10 +475,23 @@ struct Walk {
 template <class Blend, bool kMayCopy, class Next>
 void blendRun(std::uint32_t* row, int x, int x1, Next next) {
 #if defined(__SSE2__)
+    blendRun<Blend, kMayCopy>(row, x, x1, next, next, OwnAlpha{});
+#else
+    for (; x <= x1; ++x) {
+        row[x] = Blend::mix(next(), row[x]);
+    }
+#endif
+}
+
+#if defined(__SSE2__)
+// As above, where pixels blended in fours and twos take `four` (texels before a fade that `alpha`
+// makes in the blend's lanes) and single ones take `next` (texels as tinted).
+template <class Blend, bool kMayCopy, class Four, class Next, class Alpha>
+void blendRun(std::uint32_t* row, int x, int x1, Four four, Next next, const Alpha& alpha) {
     for (; x + 3 <= x1; x += 4) {
         std::uint32_t src[4];
         for (std::uint32_t& pixel : src) {
-            pixel = next();
+            pixel = four();
         }
         if constexpr (kMayCopy && std::is_same_v<Blend, OverBlend>) {
             if ((src[0] & src[1] & src[2] & src[3]) >= 0xff000000u) {
@@ -471,19 +502,19 @@ void blendRun(std::uint32_t* row, int x, int x1, Next next) {
                 continue;  // clear texels leave the destination as it is
             }
         }
-        Blend::mixFour(src, row + x);
+        Blend::mixFour(src, row + x, alpha);
     }
     if (x + 1 <= x1) {
-        std::uint32_t src[2] = {next(), 0};
-        src[1] = next();
-        Blend::mixTwo(src, row + x);
+        std::uint32_t src[2] = {four(), 0};
+        src[1] = four();
+        Blend::mixTwo(src, row + x, alpha);
         x += 2;
     }
-#endif
     for (; x <= x1; ++x) {
         row[x] = Blend::mix(next(), row[x]);
     }
 }
+#endif
 
 // The walk is copied in so its position lives in registers: written back through a reference,
 // every pixel stored to the row could be the position itself as far as the compiler knows.
@@ -503,6 +534,16 @@ void paintSpan(std::uint32_t* row, Span span, int y, W walk, const Span& scissor
         // Most runs lie wholly inside their picture: those walk it without clamping.
         if (walk.texels.staysInside(x1 - x + 1)) {
             PictureTexels::Inside texels(walk.texels);
+#if defined(__SSE2__)
+            if constexpr (std::is_same_v<decltype(walk.tint), FadeTint>) {
+                // The commonest sprite, faded: its fade is made in the blend's lanes.
+                FadedAlpha faded{_mm_set1_epi16(static_cast<std::int16_t>(walk.tint.alpha()))};
+                blendRun<Blend, false>(
+                    row, x, x1, [&] { return texels.next(); },
+                    [&] { return walk.tint.apply(texels.next()); }, faded);
+                return;
+            }
+#endif
             blendRun<Blend, W::kMayCopyOpaque>(row, x, x1,
                                                [&] { return walk.tint.apply(texels.next()); });
             return;
