@@ -6,6 +6,8 @@
 #include <malloc.h>
 #endif
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,18 @@
 #include "engine/render/WindowPath.h"
 
 namespace tessaro::desktop {
+namespace {
+
+// The main thread's own time on a processor: a slow frame that spent little of it waited (on
+// the disk, the window system, or a machine busy with other work).
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
 DesktopShell::DesktopShell(DesktopOptions options)
     : _options(std::move(options)), _startup(_options.verbose) {
 #if defined(__GLIBC__)
@@ -161,6 +175,7 @@ int DesktopShell::run(engine::Application& application) {
     director->setInputPump([this, director] {
         _pump.pollAll();
         if (!_options.script.empty()) {
+            engine::FrameNotes::Timer scripted(director->frameNotes(), "script", "");
             _script->tick(director->getDeltaTime());
         }
     });
@@ -235,18 +250,28 @@ void DesktopShell::keepPlacement() {
 
 void DesktopShell::loop() {
     auto* director = engine::Director::getInstance();
+    engine::FrameNotes& notes = director->frameNotes();
+    notes.setRecording(_options.verbose);
     while (!_quit && !(!_options.script.empty() && _script->isFinished())) {
         auto drawnBefore = director->getDrawnFrames();
         auto started = std::chrono::steady_clock::now();
+        double cpuStarted = threadCpuSeconds();
+        notes.clear();
         if (_options.fixedStep) {
             director->advance(engine::Director::kFrameStep);
         } else {
             director->mainLoop();
         }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const bool drew = director->getDrawnFrames() != drawnBefore;
-        _meter.frameDone(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-            drew);
+        _meter.frameDone(seconds, drew);
+        if (_options.verbose && seconds > kSlowFrameSeconds) {
+            std::printf("Slow frame %llu: %.1f ms (%.1f on the cpu)%s, %s\n",
+                        director->getTotalFrames(), seconds * 1000,
+                        (threadCpuSeconds() - cpuStarted) * 1000, drew ? "" : " (not drawn)",
+                        notes.summary().c_str());
+        }
         if (drew && !_started && _window) {
             finishStartup();
         }

@@ -28,6 +28,8 @@ namespace tessaro::desktop {
 class DesktopShell {
   public:
     static constexpr const char* kWindowTitle = "Kelm_Tessaro";
+    // With --verbose, each turn of the loop slower than this is logged with what it did.
+    static constexpr double kSlowFrameSeconds = 0.008;
 
     explicit DesktopShell(DesktopOptions options);
     ~DesktopShell();

@@ -107,16 +107,23 @@ void Director::advance(float seconds) {
 }
 
 void Director::runFrame(bool draw) {
-    _scheduler->runFunctionsToBePerformed();
-    if (_inputPump) {
-        _inputPump();
+    {
+        FrameNotes::PhaseTimer updating(_frameNotes, FrameNotes::Phase::Update);
+        _scheduler->runFunctionsToBePerformed();
+        if (_inputPump) {
+            _inputPump();
+        }
+        if (_animating) {
+            _scheduler->update(kFrameStep);
+            if (_nextScene) {
+                FrameNotes::Timer changing(_frameNotes, "screen change", "");
+                switchToNextScene();
+            }
+        }
     }
     if (_animating) {
-        _scheduler->update(kFrameStep);
-        if (_nextScene) {
-            switchToNextScene();
-        }
         if (draw && !_drawsOnlyForScreenshots) {
+            FrameNotes::PhaseTimer drawing(_frameNotes, FrameNotes::Phase::Draw);
             drawScene();
         }
         ++_totalFrames;

@@ -20,6 +20,7 @@
 
 #include "engine/base/Rect.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/FrameNotes.h"
 
 namespace engine {
 
@@ -67,6 +68,8 @@ class Director {
     bool isAnimating() const { return _animating; }
     // Called at the input step of every frame (the window's event pump, a script runner).
     void setInputPump(std::function<void()> pump) { _inputPump = std::move(pump); }
+    // What the current turn of the loop spent its time on (recorded only when asked for).
+    FrameNotes& frameNotes() { return _frameNotes; }
 
     // --- drawing ---
     void setRenderer(std::unique_ptr<Renderer> renderer);
@@ -113,6 +116,7 @@ class Director {
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
     std::function<void()> _inputPump;
+    FrameNotes _frameNotes;
 
     unsigned long long _totalFrames = 0;
     unsigned long long _drawnFrames = 0;

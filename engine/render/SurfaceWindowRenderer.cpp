@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <string>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Texture2D.h"
@@ -86,6 +88,9 @@ void SurfaceWindowRenderer::endFrame() {
     _wholeFrame = false;
     updateUnderLayer();
     std::vector<SDL_Rect> rects;
+    FrameNotes& notes = Director::getInstance()->frameNotes();
+    FrameNotes::Timer repainting(notes, "repaint", "");
+    long long pixels = 0;
     for (const PixelRect& r : changed.rects()) {
         repaint(r);
         SDL_Rect rect{r.x, r.y, r.w, r.h};
@@ -96,13 +101,18 @@ void SurfaceWindowRenderer::endFrame() {
             SDL_BlitSurface(_frame, &inside, window, &target);
             rects.push_back(inside);
             _lastChange.push_back(PixelRect{inside.x, inside.y, inside.w, inside.h});
+            pixels += static_cast<long long>(inside.w) * inside.h;
         }
+    }
+    if (notes.isRecording()) {
+        repainting.stop(std::to_string(pixels / 1000) + "k px in " + std::to_string(rects.size()));
     }
     std::swap(_shown, _next);
     if (rects.empty()) {
         return;
     }
     ++_changedFrames;
+    FrameNotes::PhaseTimer presenting(notes, FrameNotes::Phase::Present);
     SDL_UpdateWindowSurfaceRects(_window.get(), rects.data(), static_cast<int>(rects.size()));
 }
 

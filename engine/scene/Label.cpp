@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/LocalGeometry.h"
 #include "engine/render/TextPainter.h"
@@ -258,6 +259,7 @@ void Label::renderTrueType() {
     if (!font || _text.empty()) {
         return;
     }
+    FrameNotes::Timer rendering(Director::getInstance()->frameNotes(), "text", _text);
     SDL_Surface* picture = TextPainter::paint(font, _lines, textStyle(), getContentSize());
     _rendered = Texture2D::createWithSurface(picture, "label:" + _text);
 }

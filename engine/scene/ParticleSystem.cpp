@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/TextureCache.h"
@@ -49,6 +50,7 @@ Texture2D* loadTexture(const std::string& name, const std::string& besideFile) {
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    FrameNotes::Timer loading(Director::getInstance()->frameNotes(), "particles", plistFile);
     auto* system = makeAutoreleased<ParticleSystem>();
     std::string text = FileUtils::getInstance()->getStringFromFile(plistFile);
     if (text.empty()) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/TextureCache.h"
 
@@ -58,6 +59,7 @@ bool Skeleton::init() {
 }
 
 bool Skeleton::load(const std::string& jsonFile, const std::string& atlasFile) {
+    FrameNotes::Timer loading(Director::getInstance()->frameNotes(), "skeleton", jsonFile);
     auto* files = FileUtils::getInstance();
     std::string json = files->getStringFromFile(jsonFile);
     std::string atlasText = files->getStringFromFile(atlasFile);

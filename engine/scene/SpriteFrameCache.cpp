@@ -1,6 +1,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Plist.h"
 #include "engine/scene/TextureCache.h"
@@ -102,6 +103,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
 
 bool SpriteFrameCache::addFramesFromText(const std::string& plist, const std::string& text,
                                          Texture2D* texture) {
+    FrameNotes::Timer reading(Director::getInstance()->frameNotes(), "sheet", plist);
     PlistValue root = parsePlist(text);
     const PlistValue& frames = root["frames"];
     if (frames.kind() != PlistValue::Kind::Dict) {

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (auto it = _textures.find(key); it != _textures.end()) {
         return it->second.get();
     }
+    FrameNotes::Timer decoding(Director::getInstance()->frameNotes(), "picture", path);
     const auto ahead = std::find_if(_ahead.begin(), _ahead.end(),
                                     [&key](const Ahead& picture) { return picture.key == key; });
     if (ahead != _ahead.end()) {
@@ -68,6 +70,10 @@ void TextureCache::prefetch(const std::string& path) {
 }
 
 void TextureCache::decodeAhead(double seconds) {
+    if (!isDecoding()) {
+        return;
+    }
+    FrameNotes::Timer decoding(Director::getInstance()->frameNotes(), "decoding ahead", "");
     const auto deadline = StepwisePicture::Clock::now() +
                           std::chrono::duration_cast<StepwisePicture::Clock::duration>(
                               std::chrono::duration<double>(seconds));

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/AudioDevice.h"
 
@@ -39,6 +40,7 @@ Mix_Chunk* ChunkCache::load(const std::string& path, float pitch) {
     }
     ChunkPtr& pitched = entry.pitched[hundredths];
     if (!pitched) {
+        FrameNotes::Timer resampling(Director::getInstance()->frameNotes(), "sound pitch", path);
         pitched = resample(*entry.original, static_cast<float>(hundredths) / 100.0f);
     }
     return pitched ? pitched.get() : entry.original.get();
@@ -70,6 +72,7 @@ void ChunkCache::clear(const std::function<void(Mix_Chunk*)>& beforeFree) {
 }
 
 ChunkCache::ChunkPtr ChunkCache::decode(const std::string& path) {
+    FrameNotes::Timer decoding(Director::getInstance()->frameNotes(), "sound", path);
     const Data bytes = FileUtils::getInstance()->getDataFromFile(path);
     if (bytes.empty()) {
         log("Audio: cannot read sound '%s'", path.c_str());
