@@ -139,18 +139,20 @@ void syncParentDirectory(const std::string& path) {
     }
 }
 
-bool writeThroughTemporary(const std::uint8_t* bytes, std::size_t size,
-                           const std::string& fullPath) {
+bool writeThroughTemporary(const std::uint8_t* bytes, std::size_t size, const std::string& fullPath,
+                           bool waitForDisk) {
     const std::string temporary = fullPath + ".tmp-" + std::to_string(::getpid());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         log("FileUtils: cannot write '%s': %s", fullPath.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, bytes, size) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes, size) && (!waitForDisk || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temporary.c_str(), fullPath.c_str()) == 0) {
-        syncParentDirectory(fullPath);
+        if (waitForDisk) {
+            syncParentDirectory(fullPath);
+        }
         return true;
     }
     log("FileUtils: cannot write '%s': %s", fullPath.c_str(), std::strerror(errno));
@@ -263,15 +265,24 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 }
 
 bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) const {
-    const bool ok = writeThroughTemporary(data.data(), data.size(), fullPath);
+    const bool ok = writeThroughTemporary(data.data(), data.size(), fullPath, true);
     std::lock_guard<std::mutex> lock(_mutex);
     _purgeLocked();
     return ok;
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) const {
+    return writeText(text, fullPath, true);
+}
+
+bool FileUtils::writeCacheFile(const std::string& text, const std::string& fullPath) const {
+    return writeText(text, fullPath, false);
+}
+
+bool FileUtils::writeText(const std::string& text, const std::string& fullPath,
+                          bool waitForDisk) const {
     const bool ok = writeThroughTemporary(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                          text.size(), fullPath);
+                                          text.size(), fullPath, waitForDisk);
     std::lock_guard<std::mutex> lock(_mutex);
     _purgeLocked();
     return ok;

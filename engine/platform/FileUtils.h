@@ -57,6 +57,9 @@ class FileUtils {
     // Writes through a temporary file that replaces the old one only once it is on disk.
     bool writeDataToFile(const Data& data, const std::string& fullPath) const;
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
+    // For a file that only saves work (a cache the game can rebuild): never half written, but
+    // not waited onto the disk, which can take a second on a busy machine.
+    bool writeCacheFile(const std::string& text, const std::string& fullPath) const;
     bool removeFile(const std::string& fullPath) const;
     bool createDirectory(const std::string& path) const;  // with its parents
 
@@ -73,6 +76,7 @@ class FileUtils {
   private:
     std::vector<std::string> _candidatePrefixes() const;
     void _purgeLocked() const;
+    bool writeText(const std::string& text, const std::string& fullPath, bool waitForDisk) const;
 
     // Loader threads look files up while the main thread may change paths or purge.
     mutable std::mutex _mutex;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "game/libs/WFile.h"
 #include "game/libs/WSupport.h"
@@ -11,6 +13,7 @@ namespace {
 struct PreloadList {
     std::vector<std::string> names;
     std::string path;
+    bool writeDue = false;
 };
 
 // One list for the run, written back to the file it came from.
@@ -24,12 +27,32 @@ bool listed(const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The list is a cache of what to decode early: a write lost to a power cut costs a later
+// preload, never progress, so it is not waited onto the disk.
+void writeList() {
+    PreloadList& list = preloadList();
+    if (!list.writeDue) {
+        return;
+    }
+    list.writeDue = false;
+    std::string text;
+    for (const std::string& listedName : list.names) {
+        text += listedName + "|";
+    }
+    if (!list.path.empty() && !text.empty()) {
+        engine::FrameNotes::Timer writing(engine::Director::getInstance()->frameNotes(), "write",
+                                          list.path);
+        engine::FileUtils::getInstance()->writeCacheFile(text, list.path);
+    }
+}
+
 }  // namespace
 
 void WPreloadPlugins::preloadWithFile(const std::string& listPath) {
     if (listPath.empty()) {
         return;
     }
+    writeList();
     PreloadList& list = preloadList();
     list.path = listPath;
     list.names.clear();
@@ -51,14 +74,17 @@ void WPreloadPlugins::push_back(const std::string& name) {
     }
     PreloadList& list = preloadList();
     list.names.push_back(name);
-    if (list.path.empty()) {
+    if (list.path.empty() || list.writeDue) {
         return;
     }
-    std::string text;
-    for (const std::string& listedName : list.names) {
-        text += listedName + "|";
-    }
-    WFile::setContentFile(list.path, text);
+    // A screen's build, or an effect's first show, loads many pictures in one frame: the list
+    // is written once for all of them, at the start of the next frame.
+    list.writeDue = true;
+    engine::Director::getInstance()->getScheduler()->performInMainThread([] { writeList(); });
+}
+
+void WPreloadPlugins::flush() {
+    writeList();
 }
 
 const std::vector<std::string>& WPreloadPlugins::names() {

@@ -13,8 +13,10 @@ class WPreloadPlugins {
   public:
     // Remembers the list file, replaces the list with its names and loads each (no log lines).
     static void preloadWithFile(const std::string& listPath);
-    // Appends a new name and writes the list back; empty names, downloads and names already
-    // listed change nothing.
+    // Appends a new name and writes the list back at the start of the next frame (once for all
+    // the names of a frame); empty names, downloads and names already listed change nothing.
     static void push_back(const std::string& name);
+    // Writes a change not yet written now.
+    static void flush();
     static const std::vector<std::string>& names();
 };

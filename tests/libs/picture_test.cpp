@@ -6,6 +6,8 @@
 #include "engine/actions/Animate.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "game/libs/WPreloadPlugins.h"
 #include "game/libs/WSupport.h"
@@ -34,6 +36,7 @@ class PictureTest : public ::testing::Test {
         engine::FileUtils::setInstance(std::move(files));
     }
     void TearDown() override {
+        WPreloadPlugins::flush();
         engine::AutoreleasePool::getInstance().clear();
         engine::FileUtils::setInstance(nullptr);
     }
@@ -99,18 +102,24 @@ TEST_F(PictureTest, FailedPictureIsNotRetriedButADownloadIs) {
     EXPECT_FALSE(WSupport::checkTextureCache("", false));
 }
 
-TEST_F(PictureTest, LoadedPicturesJoinThePreloadListOnce) {
+TEST_F(PictureTest, LoadedPicturesJoinThePreloadListOnceWrittenAtTheNextFrame) {
     _data.put("data.txt", "list/a.png|list/missing.png|list/a.png|");
     ship("list/a.png");
     ship("list/b.png");
+    ship("list/c.png");
     WPreloadPlugins::preloadWithFile(_data.path() + "data.txt");
     EXPECT_NE(frame("list/a.png"), nullptr);
 
     EXPECT_TRUE(WSupport::checkTextureCache("list/b.png", false));
     EXPECT_TRUE(WSupport::checkTextureCache("list/b.png", false));
     EXPECT_TRUE(WSupport::checkTextureFile("list/b.png", false));
-    EXPECT_EQ(TempDir::read(_data.path() + "data.txt"), "list/a.png|list/missing.png|list/b.png|");
-    EXPECT_EQ(WPreloadPlugins::names().size(), 3u);
+    EXPECT_TRUE(WSupport::checkTextureCache("list/c.png", false));
+    // Written once for the frame's pictures, at the start of the next.
+    EXPECT_EQ(TempDir::read(_data.path() + "data.txt"), "list/a.png|list/missing.png|list/a.png|");
+    engine::Director::getInstance()->getScheduler()->runFunctionsToBePerformed();
+    EXPECT_EQ(TempDir::read(_data.path() + "data.txt"),
+              "list/a.png|list/missing.png|list/b.png|list/c.png|");
+    EXPECT_EQ(WPreloadPlugins::names().size(), 4u);
 }
 
 }  // namespace

@@ -174,6 +174,9 @@ TEST_F(FileUtilsTest, WritesReplaceTheFileAndIgnoreLeftovers) {
     // A run killed in mid-write leaves its temporary file; the real file is untouched by it.
     dir.put("data.txt.tmp-99999", "half a wri");
     EXPECT_EQ(files.getStringFromFile(target), "first");
+    // A cache file takes the same way, only without waiting for the disk.
+    ASSERT_TRUE(files.writeCacheFile("cached", target));
+    EXPECT_EQ(files.getStringFromFile(target), "cached");
 
     ASSERT_TRUE(files.writeDataToFile(engine::Data{'s', 0, 'b'}, target));
     EXPECT_EQ(TempDir::read(target), std::string("s\0b", 3));
