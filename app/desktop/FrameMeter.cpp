@@ -1,6 +1,9 @@
 #include "app/desktop/FrameMeter.h"
 
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 
@@ -52,10 +55,10 @@ std::string FrameMeter::mark(const std::string& name) {
     char line[512];
     std::snprintf(line, sizeof line,
                   "mark %s wall=%.3f cpu=%.3f frames=%llu drawn=%llu worst-ms=%.2f rss-kib=%ld "
-                  "first-frame=%.6f started=%.6f",
+                  "heap-kib=%ld anon-kib=%ld first-frame=%.6f started=%.6f",
                   name.c_str(), std::chrono::duration<double>(now - _since).count(),
                   cpu - _cpuSince, _framesSince, _drawnSince, _worst * 1000, residentKib(),
-                  _firstFrame, _started);
+                  heapKib(), anonymousKib(), _firstFrame, _started);
     _since = now;
     _cpuSince = cpu;
     _framesSince = 0;
@@ -82,6 +85,31 @@ long FrameMeter::residentKib() {
     int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
     std::fclose(statm);
     return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+long FrameMeter::heapKib() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<long>((heap.uordblks + heap.hblkhd) / 1024);
+#else
+    return -1;
+#endif
+}
+
+long FrameMeter::anonymousKib() {
+    std::FILE* rollup = std::fopen("/proc/self/smaps_rollup", "r");
+    if (!rollup) {
+        return -1;
+    }
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, rollup)) {
+        if (std::sscanf(line, "Anonymous: %ld kB", &kib) == 1) {
+            break;
+        }
+    }
+    std::fclose(rollup);
+    return kib;
 }
 
 }  // namespace tessaro::desktop

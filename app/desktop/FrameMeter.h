@@ -1,7 +1,9 @@
 // FrameMeter: what scripts/measure reads from a running game. The window loop reports how long
 // each shown frame's work took; the script command "mark NAME" prints one line with the CPU time
 // (all threads), wall time, frames and drawn frames since the previous mark, the slowest frame
-// in between, the resident memory now, when the first frame was shown and when the program's
+// in between, the resident memory now (and of it, what malloc has handed out and what is
+// anonymous memory, so that a growth shows whether it is data or code), when the first frame
+// was shown and when the program's
 // own start-up began, at the top of main (CLOCK_MONOTONIC, so the measuring script can subtract
 // its own launch time: what comes before `started` is the dynamic loader's).
 //
@@ -10,7 +12,7 @@
 //     meter.frameDone(seconds, drew);   // from the loop, after each mainLoop()
 //
 // The line: "mark NAME wall=10.002 cpu=0.153 frames=600 drawn=12 worst-ms=1.84 rss-kib=48212
-// first-frame=12345.678901 started=12345.612345"
+// heap-kib=9800 anon-kib=14300 first-frame=12345.678901 started=12345.612345"
 #pragma once
 
 #include <chrono>
@@ -33,6 +35,11 @@ class FrameMeter {
 
     static double processCpuSeconds();
     static long residentKib();
+    // Bytes malloc has handed out and not had back (its own mapped blocks included); -1
+    // where the C library does not say.
+    static long heapKib();
+    // Resident memory that no file backs (the heap, pictures' pixels, stacks); -1 if unknown.
+    static long anonymousKib();
 
   private:
     std::chrono::steady_clock::time_point _since;

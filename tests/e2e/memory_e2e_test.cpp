@@ -28,10 +28,18 @@ constexpr bool kUnderAddressSanitizer = false;
 constexpr bool kUnderAddressSanitizer = false;
 #endif
 
-long residentKibAt(const std::string& output, const std::string& mark) {
-    const std::regex line("mark " + mark + " [^\\n]*rss-kib=(\\d+)");
+// One figure ("rss-kib", "heap-kib", "anon-kib") of the line a `mark` printed; -1 if absent.
+long kibAt(const std::string& output, const std::string& mark, const std::string& figure) {
+    const std::regex line("mark " + mark + " [^\\n]*" + figure + "=(-?\\d+)");
     std::smatch match;
     return std::regex_search(output, match, line) ? std::stol(match[1]) : -1;
+}
+
+// "rss 48212 KiB (heap 9800, anonymous 14300)": what a failure needs to say where it grew.
+std::string memoryAt(const std::string& output, const std::string& mark) {
+    return "rss " + std::to_string(kibAt(output, mark, "rss-kib")) + " KiB (heap " +
+           std::to_string(kibAt(output, mark, "heap-kib")) + ", anonymous " +
+           std::to_string(kibAt(output, mark, "anon-kib")) + ")";
 }
 
 struct Session {
@@ -64,12 +72,13 @@ TEST_P(Memory, TwoHundredMovesHoldNoMoreThanTwenty) {
     const GameRun run = playText(dir, script, session.seed,
                                  session.headless ? "" : "--renderer software", session.headless);
     ASSERT_EQ(run.program.exitCode, 0) << run.program.output;
-    const long early = residentKibAt(run.program.output, "moves-20");
-    const long late = residentKibAt(run.program.output, "moves-200");
+    const long early = kibAt(run.program.output, "moves-20", "rss-kib");
+    const long late = kibAt(run.program.output, "moves-200", "rss-kib");
     ASSERT_GT(early, 0) << run.program.output;
     ASSERT_GT(late, 0) << run.program.output;
     EXPECT_LE(late - early, 2 * 1024)
-        << "after 20 moves " << early << " KiB, after 200 " << late << " KiB";
+        << "after 20 moves " << memoryAt(run.program.output, "moves-20") << ", after 200 "
+        << memoryAt(run.program.output, "moves-200");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, Memory,
