@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -25,28 +26,19 @@ engine::Texture2D* picture(int side, int index) {
     return engine::Texture2D::createWithSurface(surface, "bench");
 }
 
-void BM_DrawSprites(benchmark::State& state) {
-    auto side = static_cast<int>(state.range(0));
+// The Director draws offscreen at the design size; the random stream starts afresh.
+void drawOffscreen() {
     auto* director = engine::Director::getInstance();
     director->reset();
     director->setFrameSize(480, 853);
     director->setDesignResolutionSize(480, 853, engine::ResolutionPolicy::ShowAll);
     director->setRenderer(std::make_unique<engine::OffscreenRenderer>());
     engine::setRandomSeed(7);
-    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    std::vector<engine::RefPtr<engine::Texture2D>> textures;
-    for (int t = 0; t < 10; ++t) {
-        textures.emplace_back(picture(side, t));
-    }
-    for (int i = 0; i < 2000; ++i) {
-        auto* sprite =
-            engine::Sprite::createWithTexture(textures[static_cast<std::size_t>(i % 10)].get());
-        sprite->setPosition(engine::randomFloat(0, 480), engine::randomFloat(0, 853));
-        sprite->setRotation(engine::randomFloat(0, 360));
-        sprite->setScale(engine::randomFloat(0.5f, 1.5f));
-        sprite->setOpacity(static_cast<std::uint8_t>(engine::random(64, 255)));
-        scene->addChild(sprite);
-    }
+}
+
+// Draws `scene` once per iteration, then lets the renderer go.
+void drawFrames(benchmark::State& state, engine::RefPtr<engine::Scene> scene) {
+    auto* director = engine::Director::getInstance();
     engine::AutoreleasePool::getInstance().clear();
     engine::Renderer& renderer = *director->getRenderer();
     for (auto _ : state) {
@@ -58,18 +50,47 @@ void BM_DrawSprites(benchmark::State& state) {
     scene.reset();
     director->setRenderer(nullptr);
 }
+
+// 2,000 sprites of ten `side`-pixel pictures, scaled and faded, turned at random when `turned`.
+engine::RefPtr<engine::Scene> spriteScene(int side, bool turned) {
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    std::vector<engine::RefPtr<engine::Texture2D>> textures;
+    for (int t = 0; t < 10; ++t) {
+        textures.emplace_back(picture(side, t));
+    }
+    for (int i = 0; i < 2000; ++i) {
+        auto* sprite =
+            engine::Sprite::createWithTexture(textures[static_cast<std::size_t>(i % 10)].get());
+        sprite->setPosition(engine::randomFloat(0, 480), engine::randomFloat(0, 853));
+        if (turned) {
+            sprite->setRotation(engine::randomFloat(0, 360));
+        }
+        sprite->setScale(engine::randomFloat(0.5f, 1.5f));
+        sprite->setOpacity(static_cast<std::uint8_t>(engine::random(64, 255)));
+        scene->addChild(sprite);
+    }
+    return scene;
+}
+
+void BM_DrawSprites(benchmark::State& state) {
+    drawOffscreen();
+    drawFrames(state, spriteScene(static_cast<int>(state.range(0)), true));
+}
 BENCHMARK(BM_DrawSprites)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond);
+
+// Upright, as board pieces, buttons and labels mostly stand: each row of a sprite reads one row
+// of its picture.
+void BM_DrawUprightSprites(benchmark::State& state) {
+    drawOffscreen();
+    drawFrames(state, spriteScene(static_cast<int>(state.range(0)), false));
+}
+BENCHMARK(BM_DrawUprightSprites)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
 
 // The same scene cut from one large sheet, as the game's animations and effects are: each
 // sprite a 40 × 40 region somewhere in a 1024 × 1024 picture (4 MiB, beyond a core's cache),
 // so turned walks read texture rows that are cold.
 void BM_DrawSheetSprites(benchmark::State& state) {
-    auto* director = engine::Director::getInstance();
-    director->reset();
-    director->setFrameSize(480, 853);
-    director->setDesignResolutionSize(480, 853, engine::ResolutionPolicy::ShowAll);
-    director->setRenderer(std::make_unique<engine::OffscreenRenderer>());
-    engine::setRandomSeed(7);
+    drawOffscreen();
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
     engine::RefPtr<engine::Texture2D> sheet(picture(1024, 3));
     for (int i = 0; i < 2000; ++i) {
@@ -82,15 +103,7 @@ void BM_DrawSheetSprites(benchmark::State& state) {
         sprite->setOpacity(static_cast<std::uint8_t>(engine::random(64, 255)));
         scene->addChild(sprite);
     }
-    engine::AutoreleasePool::getInstance().clear();
-    engine::Renderer& renderer = *director->getRenderer();
-    for (auto _ : state) {
-        renderer.beginFrame();
-        scene->visit(renderer, engine::AffineTransform::identity(), 0);
-        renderer.endFrame();
-    }
-    scene.reset();
-    director->setRenderer(nullptr);
+    drawFrames(state, std::move(scene));
 }
 BENCHMARK(BM_DrawSheetSprites)->Unit(benchmark::kMillisecond);
 

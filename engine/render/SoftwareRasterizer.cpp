@@ -146,6 +146,25 @@ class PictureTexels {
         const std::uint32_t* _texels;
         std::uint32_t _pitch, _tu, _tv, _du, _dv;
     };
+    // The same walk where it stays on one row of the picture (an upright sprite): the row is
+    // found once.
+    class InsideOneRow {
+      public:
+        explicit InsideOneRow(const PictureTexels& walk)
+            : _row(walk._texels + (walk._tv >> 16) * static_cast<std::uint32_t>(walk._pitch)),
+              _tu(walk._tu),
+              _du(walk._du) {}
+        std::uint32_t next() {
+            std::uint32_t texel = _row[_tu >> 16];
+            _tu += _du;
+            return texel;
+        }
+
+      private:
+        const std::uint32_t* _row;
+        std::uint32_t _tu, _du;
+    };
+    bool staysOnOneRow() const { return _dv == 0; }
     // Whether the next `n` positions all lie inside the picture. They move by a constant step,
     // so the first and the last tell; inside, the wrapping words hold the true positions.
     bool staysInside(int n) const {
@@ -533,19 +552,25 @@ void paintSpan(std::uint32_t* row, Span span, int y, W walk, const Span& scissor
     if constexpr (std::is_same_v<decltype(walk.texels), PictureTexels>) {
         // Most runs lie wholly inside their picture: those walk it without clamping.
         if (walk.texels.staysInside(x1 - x + 1)) {
-            PictureTexels::Inside texels(walk.texels);
+            auto paintInside = [&](auto texels) {
 #if defined(__SSE2__)
-            if constexpr (std::is_same_v<decltype(walk.tint), FadeTint>) {
-                // The commonest sprite, faded: its fade is made in the blend's lanes.
-                FadedAlpha faded{_mm_set1_epi16(static_cast<std::int16_t>(walk.tint.alpha()))};
-                blendRun<Blend, false>(
-                    row, x, x1, [&] { return texels.next(); },
-                    [&] { return walk.tint.apply(texels.next()); }, faded);
-                return;
-            }
+                if constexpr (std::is_same_v<decltype(walk.tint), FadeTint>) {
+                    // The commonest sprite, faded: its fade is made in the blend's lanes.
+                    FadedAlpha faded{_mm_set1_epi16(static_cast<std::int16_t>(walk.tint.alpha()))};
+                    blendRun<Blend, false>(
+                        row, x, x1, [&] { return texels.next(); },
+                        [&] { return walk.tint.apply(texels.next()); }, faded);
+                    return;
+                }
 #endif
-            blendRun<Blend, W::kMayCopyOpaque>(row, x, x1,
-                                               [&] { return walk.tint.apply(texels.next()); });
+                blendRun<Blend, W::kMayCopyOpaque>(row, x, x1,
+                                                   [&] { return walk.tint.apply(texels.next()); });
+            };
+            if (walk.texels.staysOnOneRow()) {
+                paintInside(PictureTexels::InsideOneRow(walk.texels));
+            } else {
+                paintInside(PictureTexels::Inside(walk.texels));
+            }
             return;
         }
     }
