@@ -1,9 +1,10 @@
-// CurlLibrary: libcurl, loaded when the first downloader needs it (or when start-up has a moment
-// to spare, behind the loading screen) rather than when the game starts. Linked in, the library
-// and the thirty it pulls (TLS, Kerberos, LDAP, SSH...) would be bound before the first frame
-// could be shown. The library stays loaded for the rest of the run once it was, and is set up
-// once, on the thread that loads it: the main thread, since TLS keeps state of the thread that
-// set it up, which a download thread would take with it when it ends.
+// CurlLibrary: libcurl, loaded when the first downloader is made rather than when the game
+// starts. Linked in, the library and the thirty it pulls (TLS, Kerberos, LDAP, SSH...) were
+// bound before the first frame could be shown, and held about 5 MiB of pages in every run,
+// though a run on the desktop downloads nothing unless a promotion server is set. The library
+// stays loaded for the rest of the run once it was, and is set up once, on the thread that
+// loads it: the main thread, since TLS keeps state of the thread that set it up, which a
+// download thread would take with it when it ends.
 //
 //     std::string error;
 //     const CurlLibrary* curl = CurlLibrary::load("libcurl.so.4", error);

@@ -1,6 +1,5 @@
 #include "engine/platform/network/Downloader.h"
 
-#include "engine/base/Log.h"
 #include "engine/platform/network/CurlLibrary.h"
 #include "engine/platform/network/DownloadWorker.h"
 
@@ -15,15 +14,6 @@ Downloader::Downloader(DownloaderHints hints) {
 
 Downloader::~Downloader() {
     _worker->shutdown();
-}
-
-bool Downloader::loadLibrary(const std::string& name) {
-    std::string missing;
-    if (CurlLibrary::load(name, missing) == nullptr) {
-        log("Download: %s; downloads will fail", missing.c_str());
-        return false;
-    }
-    return true;
 }
 
 std::shared_ptr<const DownloadTask> Downloader::createDownloadDataTask(

@@ -43,8 +43,8 @@ struct DownloaderHints {
     long lowSpeedLimitBytesPerSecond = 1;
     int lowSpeedTimeSeconds = 20;
     int maxConcurrentTasks = 4;
-    // The HTTP library, loaded by the run's first Downloader (or loadLibrary()) and kept;
-    // without it every task ends with kErrorTransfer and a text that names it.
+    // The HTTP library, loaded by the run's first Downloader and kept; without it every task
+    // ends with kErrorTransfer and a text that names it.
     std::string libraryName = "libcurl.so.4";
 };
 
@@ -59,16 +59,11 @@ struct DownloadCallbacks {
 
 class Downloader {
   public:
-    // The first Downloader of a run loads the HTTP library (on this thread), unless
-    // loadLibrary() did so before.
+    // The first Downloader of a run loads the HTTP library, on this thread.
     explicit Downloader(DownloaderHints hints = {});
     ~Downloader();
     Downloader(const Downloader&) = delete;
     Downloader& operator=(const Downloader&) = delete;
-
-    // Loads the HTTP library now, at a moment the caller has to spare, so that the first
-    // download does not wait for it. False (with a log line) when it is missing.
-    static bool loadLibrary(const std::string& name = DownloaderHints{}.libraryName);
 
     std::shared_ptr<const DownloadTask> createDownloadDataTask(const std::string& url,
                                                                const std::string& identifier = "");

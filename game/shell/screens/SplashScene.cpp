@@ -10,7 +10,6 @@
 #include "engine/actions/Animate.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/AudioDevice.h"
-#include "engine/platform/network/Downloader.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/PngDecoder.h"
 #include "engine/scene/Sprite.h"
@@ -123,10 +122,9 @@ void SplashScene::update(float dt) {
 
 LoadingSteps SplashScene::preloadSteps() {
     LoadingSteps steps;
-    // The sound device opens and the network library loads here, behind the loading screen:
-    // not before the first frame, and not in the middle of the home screen's entrance.
+    // The sound device opens here, behind the loading screen: not before the first frame,
+    // and not in the middle of the home screen's entrance with its music.
     steps.add([] { engine::AudioDevice::getInstance().isReady(); });
-    steps.add([] { engine::network::Downloader::loadLibrary(); });
     for (const char* kind : {WPoolManager::kSprite, WPoolManager::kLabel}) {
         for (int made = 0; made < kPoolSize; made += kPoolBatch) {
             steps.add([kind] { WPoolManager::getInstance()->preload(kind, kPoolBatch); });
