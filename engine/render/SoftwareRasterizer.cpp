@@ -487,24 +487,13 @@ struct Walk {
     Tint tint;
 };
 
-// Blends columns [x, x1] of `row` with the texels `next` yields, four at a time where the
-// target allows. `kMayCopy`: untinted texels over the destination, where all four are opaque
-// they replace it, and where all four are clear they leave it, exactly as the blend's sums
-// would, at a fraction of the cost (a background, the empty corners of a picture).
-template <class Blend, bool kMayCopy, class Next>
-void blendRun(std::uint32_t* row, int x, int x1, Next next) {
 #if defined(__SSE2__)
-    blendRun<Blend, kMayCopy>(row, x, x1, next, next, OwnAlpha{});
-#else
-    for (; x <= x1; ++x) {
-        row[x] = Blend::mix(next(), row[x]);
-    }
-#endif
-}
-
-#if defined(__SSE2__)
-// As above, where pixels blended in fours and twos take `four` (texels before a fade that `alpha`
-// makes in the blend's lanes) and single ones take `next` (texels as tinted).
+// Blends columns [x, x1] of `row`, four pixels at a time where the target allows, then two, then
+// one. Fours and twos take their texels from `four` and their alpha through `alpha` (which may
+// fade them in the blend's lanes); single pixels take `next`, texels as tinted. `kMayCopy`:
+// untinted texels over the destination, where all four are opaque they replace it, and where
+// all four are clear they leave it, exactly as the blend's sums would, at a fraction of the
+// cost (a background, the empty corners of a picture).
 template <class Blend, bool kMayCopy, class Four, class Next, class Alpha>
 void blendRun(std::uint32_t* row, int x, int x1, Four four, Next next, const Alpha& alpha) {
     for (; x + 3 <= x1; x += 4) {
@@ -524,8 +513,7 @@ void blendRun(std::uint32_t* row, int x, int x1, Four four, Next next, const Alp
         Blend::mixFour(src, row + x, alpha);
     }
     if (x + 1 <= x1) {
-        std::uint32_t src[2] = {four(), 0};
-        src[1] = four();
+        std::uint32_t src[2] = {four(), four()};
         Blend::mixTwo(src, row + x, alpha);
         x += 2;
     }
@@ -534,6 +522,18 @@ void blendRun(std::uint32_t* row, int x, int x1, Four four, Next next, const Alp
     }
 }
 #endif
+
+// Blends columns [x, x1] of `row` with the texels `next` yields, as tinted.
+template <class Blend, bool kMayCopy, class Next>
+void blendRun(std::uint32_t* row, int x, int x1, Next next) {
+#if defined(__SSE2__)
+    blendRun<Blend, kMayCopy>(row, x, x1, next, next, OwnAlpha{});
+#else
+    for (; x <= x1; ++x) {
+        row[x] = Blend::mix(next(), row[x]);
+    }
+#endif
+}
 
 // The walk is copied in so its position lives in registers: written back through a reference,
 // every pixel stored to the row could be the position itself as far as the compiler knows.
