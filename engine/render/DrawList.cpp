@@ -198,14 +198,14 @@ ChangedArea DrawList::changedSince(const DrawList& before) const {
     return changed;
 }
 
-void DrawList::paint(SDL_Surface* target, const PixelRect& area) const {
+void DrawList::paint(SDL_Surface* target, const PixelRect& area, std::size_t last) const {
     PixelRect inside = intersection(area, PixelRect{0, 0, target->w, target->h});
     if (inside.isEmpty()) {
         return;
     }
     SDL_Rect fill{inside.x, inside.y, inside.w, inside.h};
     SDL_FillRect(target, &fill, SDL_MapRGBA(target->format, 0, 0, 0, 255));
-    paintRange(0, _batches.size(), target, inside);
+    paintRange(0, last, target, inside);
 }
 
 void DrawList::paintRange(std::size_t first, std::size_t last, SDL_Surface* target,
@@ -230,6 +230,16 @@ std::size_t DrawList::sharedPrefix(const DrawList& other) const {
     std::size_t n = 0;
     while (n < _batches.size() && n < other._batches.size() &&
            _batches[n].fingerprint == other._batches[n].fingerprint) {
+        ++n;
+    }
+    return n;
+}
+
+std::size_t DrawList::sharedSuffix(const DrawList& other) const {
+    std::size_t n = 0;
+    while (n < _batches.size() && n < other._batches.size() &&
+           _batches[_batches.size() - 1 - n].fingerprint ==
+               other._batches[other._batches.size() - 1 - n].fingerprint) {
         ++n;
     }
     return n;

@@ -9,7 +9,7 @@
 //
 //     next.add(texture, blend, clip, corners);        // for every batch of the frame
 //     ChangedArea changed = next.changedSince(shown);
-//     for (const PixelRect& r : changed.rects()) next.paint(frame, r);
+//     for (const PixelRect& r : changed.rects()) next.paint(frame, r, next.size());
 #pragma once
 
 #include <cstdint>
@@ -49,13 +49,16 @@ class DrawList {
     // Where this frame can differ from `before` (drawn on a surface of `size`): the batches that
     // appeared, went, or changed their place in the drawing order.
     ChangedArea changedSince(const DrawList& before) const;
-    // Clears `area` to the letterbox black and draws every batch that touches it, only there.
-    void paint(SDL_Surface* target, const PixelRect& area) const;
+    // Clears `area` to the letterbox black and draws the batches before `last` that touch it,
+    // only there.
+    void paint(SDL_Surface* target, const PixelRect& area, std::size_t last) const;
     // Draws the batches [first, last) that touch `area` over what `target` holds there.
     void paintRange(std::size_t first, std::size_t last, SDL_Surface* target,
                     const PixelRect& area) const;
     // How many leading batches this list and `other` share, the same and in the same order.
     std::size_t sharedPrefix(const DrawList& other) const;
+    // How many trailing batches they share likewise.
+    std::size_t sharedSuffix(const DrawList& other) const;
 
   private:
     struct Batch {

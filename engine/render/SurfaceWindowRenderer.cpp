@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -15,8 +16,39 @@ SurfaceWindowRenderer::SurfaceWindowRenderer(SdlWindow window) : _window(std::mo
 
 namespace {
 
-// Frames a prefix of batches must stay the same before it earns a layer of its own.
-constexpr int kSteadyFramesForUnderLayer = 30;
+// Frames the bottom or top batches must stay the same before they earn a layer of their own.
+constexpr int kSteadyFramesForLayer = 30;
+
+// Whether a window surface keeps its pixels as B, G, R, A (or unused) bytes: the order X11 and
+// most window systems give, which is the kept frame's R, G, B, A with red and blue swapped.
+bool isBlueFirst(const SDL_Surface* surface) {
+    Uint32 format = surface->format->format;
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
+// Hands `rect` of the kept frame to the window's surface. The usual window order is a swap of
+// two bytes, done here in a loop the compiler turns into vector code; SDL's general converter
+// took as long as drawing the rectangle. Any other order goes through SDL.
+void copyToWindow(SDL_Surface* frame, SDL_Surface* window, SDL_Rect rect) {
+    if (!isBlueFirst(window) || SDL_MUSTLOCK(window)) {
+        SDL_Rect target = rect;
+        SDL_BlitSurface(frame, &rect, window, &target);
+        return;
+    }
+    const auto width = static_cast<std::size_t>(rect.w);
+    for (int y = rect.y; y < rect.y + rect.h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(
+                               static_cast<const Uint8*>(frame->pixels) + y * frame->pitch) +
+                           rect.x;
+        auto* to =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(window->pixels) + y * window->pitch) +
+            rect.x;
+        for (std::size_t x = 0; x < width; ++x) {
+            Uint32 p = from[x];
+            to[x] = (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
+        }
+    }
+}
 
 }  // namespace
 
@@ -54,6 +86,7 @@ bool SurfaceWindowRenderer::matchWindowSurface() {
     SDL_SetSurfaceBlendMode(_frame, SDL_BLENDMODE_NONE);
     _wholeFrame = true;
     _underCount = 0;
+    _over.drop();
     return true;
 }
 
@@ -79,26 +112,37 @@ void SurfaceWindowRenderer::endFrame() {
     if (!window || !matchWindowSurface()) {
         return;
     }
+    const bool whole = _wholeFrame;
     ChangedArea changed;
-    if (_wholeFrame) {
+    if (whole) {
         changed.add(PixelRect{0, 0, _frame->w, _frame->h});
     } else {
         changed = _next.changedSince(_shown);
     }
     _wholeFrame = false;
     updateUnderLayer();
+    updateOverLayer();
     std::vector<SDL_Rect> rects;
     FrameNotes& notes = Director::getInstance()->frameNotes();
     FrameNotes::Timer repainting(notes, "repaint", "");
     long long pixels = 0;
     for (const PixelRect& r : changed.rects()) {
-        repaint(r);
-        SDL_Rect rect{r.x, r.y, r.w, r.h};
-        SDL_Rect inside;
-        SDL_Rect all{0, 0, _frame->w, _frame->h};
-        if (SDL_IntersectRect(&rect, &all, &inside)) {
-            SDL_Rect target = inside;
-            SDL_BlitSurface(_frame, &inside, window, &target);
+        for (const OverLayer::Piece& piece : piecesOf(r, whole)) {
+            if (piece.kind == OverLayer::Kind::Hides) {
+                continue;  // the top batches cover it whatever changed below
+            }
+            SDL_Rect rect{piece.rect.x, piece.rect.y, piece.rect.w, piece.rect.h};
+            SDL_Rect inside;
+            SDL_Rect all{0, 0, _frame->w, _frame->h};
+            if (!SDL_IntersectRect(&rect, &all, &inside)) {
+                continue;
+            }
+            std::size_t last = _next.size();
+            if (piece.kind == OverLayer::Kind::Clear) {
+                last -= _over.count();  // the top batches leave these pixels as they are
+            }
+            repaint(PixelRect{inside.x, inside.y, inside.w, inside.h}, last);
+            copyToWindow(_frame, window, inside);
             rects.push_back(inside);
             _lastChange.push_back(PixelRect{inside.x, inside.y, inside.w, inside.h});
             pixels += static_cast<long long>(inside.w) * inside.h;
@@ -116,18 +160,24 @@ void SurfaceWindowRenderer::endFrame() {
     SDL_UpdateWindowSurfaceRects(_window.get(), rects.data(), static_cast<int>(rects.size()));
 }
 
-void SurfaceWindowRenderer::updateUnderLayer() {
-    std::size_t steady = _next.sharedPrefix(_shown);
-    if (steady < _steadyPrefix || _steadyPrefix == 0) {
-        _steadyPrefix = steady;
-        _steadyFrames = 0;
-    } else {
-        ++_steadyFrames;
+std::vector<OverLayer::Piece> SurfaceWindowRenderer::piecesOf(const PixelRect& area,
+                                                              bool whole) const {
+    // The layer describes what the kept frame already shows under the top batches: useless for
+    // a frame drawn afresh, and for a list whose steady bottom reaches into them.
+    bool usable = !whole && _over.count() > 0 && _next.size() >= _underCount + _over.count();
+    if (!usable) {
+        return {OverLayer::Piece{area, OverLayer::Kind::Blends}};
     }
+    return _over.split(area);
+}
+
+void SurfaceWindowRenderer::updateUnderLayer() {
+    bool runOver = steadyOverRun(_next.sharedPrefix(_shown), _steadyPrefix, _steadyFrames);
     if (_underCount > 0 && _next.sharedPrefix(_underList) < _underCount) {
         _underCount = 0;  // a background changed: back to painting from black
     }
-    if (_underCount > 0 || _steadyPrefix == 0 || _steadyFrames < kSteadyFramesForUnderLayer) {
+    // Built again when more of the bottom has come to rest (a screen's entrance over).
+    if (!runOver || _steadyPrefix <= _underCount) {
         return;
     }
     if (!_under || _under->w != _frame->w || _under->h != _frame->h) {
@@ -135,6 +185,7 @@ void SurfaceWindowRenderer::updateUnderLayer() {
         _under =
             SDL_CreateRGBSurfaceWithFormat(0, _frame->w, _frame->h, 32, SDL_PIXELFORMAT_ABGR8888);
         if (!_under) {
+            _underCount = 0;
             return;
         }
         SDL_SetSurfaceBlendMode(_under, SDL_BLENDMODE_NONE);
@@ -146,15 +197,36 @@ void SurfaceWindowRenderer::updateUnderLayer() {
     _underCount = _steadyPrefix;
 }
 
-void SurfaceWindowRenderer::repaint(const PixelRect& area) {
+void SurfaceWindowRenderer::updateOverLayer() {
+    bool runOver = steadyOverRun(_next.sharedSuffix(_shown), _steadySuffix, _steadySuffixFrames);
+    if (_over.count() > 0 && _next.sharedSuffix(_over.list()) < _over.count()) {
+        _over.drop();  // a top batch changed
+    }
+    // A list that stays put from top to bottom has nothing changing under its top.
+    if (!runOver || _steadySuffix <= _over.count() || _steadySuffix >= _next.size()) {
+        return;
+    }
+    _over.build(_next, _next.size() - _steadySuffix, _frame->w, _frame->h);
+}
+
+bool SurfaceWindowRenderer::steadyOverRun(std::size_t steady, std::size_t& least, int& frames) {
+    least = frames == 0 ? steady : std::min(least, steady);
+    if (++frames < kSteadyFramesForLayer) {
+        return false;
+    }
+    frames = 0;
+    return true;
+}
+
+void SurfaceWindowRenderer::repaint(const PixelRect& area, std::size_t last) {
     if (_underCount == 0) {
-        _next.paint(_frame, area);
+        _next.paint(_frame, area, last);
         return;
     }
     SDL_Rect rect{area.x, area.y, area.w, area.h};
     SDL_Rect target = rect;
     SDL_BlitSurface(_under, &rect, _frame, &target);
-    _next.paintRange(_underCount, _next.size(), _frame, area);
+    _next.paintRange(_underCount, last, _frame, area);
 }
 
 bool SurfaceWindowRenderer::saveScreenshot(const std::string& path) {
@@ -191,7 +263,7 @@ void SurfaceWindowRenderer::exposed() {
     // The kept frame still holds every pixel: hand it over again, nothing is redrawn.
     if (_frame && matchWindowSurface() && !_wholeFrame) {
         SDL_Surface* window = SDL_GetWindowSurface(_window.get());
-        SDL_BlitSurface(_frame, nullptr, window, nullptr);
+        copyToWindow(_frame, window, SDL_Rect{0, 0, _frame->w, _frame->h});
         SDL_UpdateWindowSurface(_window.get());
         return;
     }

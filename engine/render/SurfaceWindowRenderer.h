@@ -13,6 +13,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/OutputMapping.h"
+#include "engine/render/OverLayer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlWindow.h"
 
@@ -54,11 +55,19 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
 
   private:
     bool matchWindowSurface();
-    // Repaints `area` of the kept frame from the list about to be shown.
-    void repaint(const PixelRect& area);
+    // Repaints `area` of the kept frame from the list about to be shown, its batches up to
+    // `last`.
+    void repaint(const PixelRect& area, std::size_t last);
+    // `area` in the pieces the top layer tells apart (one piece that blends when it can't).
+    std::vector<OverLayer::Piece> piecesOf(const PixelRect& area, bool whole) const;
     // Keeps the under layer right for the list about to be shown: dropped when one of its
     // batches changed, built once a prefix of batches has stayed put long enough.
     void updateUnderLayer();
+    // Likewise for the top layer: what the batches that stay put on top do to each tile.
+    void updateOverLayer();
+    // Keeps the fewest bottom (or top) batches that stayed the same from frame to frame over a
+    // run of frames; true when a run ends (`least` then stayed put all through it).
+    static bool steadyOverRun(std::size_t steady, std::size_t& least, int& frames);
 
     SdlWindow _window;
     OutputMapping _mapping;
@@ -74,6 +83,9 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     std::size_t _underCount = 0;  // its first batches in the layer; 0: no layer
     std::size_t _steadyPrefix = 0;
     int _steadyFrames = 0;
+    OverLayer _over;
+    std::size_t _steadySuffix = 0;
+    int _steadySuffixFrames = 0;
     std::vector<PixelRect> _lastChange;
     unsigned long long _changedFrames = 0;
 };

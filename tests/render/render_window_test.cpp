@@ -109,4 +109,48 @@ TEST_F(SurfaceWindowTest, OnlyWhatChangedReachesTheWindow) {
     }
 }
 
+// A picture that moves under one that stays put: where the cover is opaque nothing below can
+// show, so those rows are never repainted; where it is clear or soft the frame still equals a
+// whole offscreen one, and a cover that changes is drawn again at once.
+TEST_F(SurfaceWindowTest, ACoverThatStaysPutHidesWhatMovesUnderIt) {
+    scene()->addChild(engine::LayerColor::create(Color4B(40, 30, 90, 255)));
+    auto* mover = add(picture("tile.png", 37, 29), Vec2(240, 400));
+    mover->runAction(engine::RotateBy::create(4, 300));
+    mover->runAction(engine::ScaleTo::create(4, 1.5f, 1.2f));
+    mover->runAction(engine::MoveBy::create(4, Vec2(20, -30)));
+    // 160 × 120: clear on top, soft in the middle, opaque in its lower half.
+    auto* cover = add(writePicture("cover.png", 160, 120,
+                                   [](int x, int y) {
+                                       auto alpha = y < 30 ? 0 : y < 60 ? 60 + 3 * (y - 30) : 255;
+                                       return Color4B(200, static_cast<std::uint8_t>(x), 60,
+                                                      static_cast<std::uint8_t>(alpha));
+                                   }),
+                      Vec2(240, 400));
+    auto* glow = add(picture("glow.png", 30, 30), Vec2(60, 700));  // on top, steady, far away
+    glow->setBlendMode(engine::BlendMode::Additive);
+
+    // Window rows 453-512 lie under the cover's opaque half; the tiles wholly inside it.
+    const engine::PixelRect opaque{160, 464, 160, 48};
+    auto overlaps = [](const engine::PixelRect& a, const engine::PixelRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    frames(70);  // the layers above and below the mover come to rest
+    for (int frame = 0; frame < 120; ++frame) {
+        frames(1);
+        ASSERT_FALSE(surfaceWindow().lastChange().empty()) << "frame " << frame;
+        for (const engine::PixelRect& r : surfaceWindow().lastChange()) {
+            EXPECT_FALSE(overlaps(r, opaque))
+                << "frame " << frame << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        }
+        if (frame % 30 == 0) {
+            EXPECT_EQ(pixelsUnlikeOffscreen(), 0) << "frame " << frame;
+        }
+    }
+    cover->setOpacity(180);
+    frames(1);
+    EXPECT_EQ(pixelsUnlikeOffscreen(), 0) << "the cover faded";
+    frames(40);
+    EXPECT_EQ(pixelsUnlikeOffscreen(), 0) << "the faded cover at rest";
+}
+
 }  // namespace
