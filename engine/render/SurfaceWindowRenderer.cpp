@@ -120,8 +120,12 @@ void SurfaceWindowRenderer::endFrame() {
         changed = _next.changedSince(_shown);
     }
     _wholeFrame = false;
-    updateUnderLayer();
-    updateOverLayer();
+    // A list that shares neither end with the last one is another picture altogether (a new
+    // screen): its layers may grow again.
+    const std::size_t bottom = _next.sharedPrefix(_shown), top = _next.sharedSuffix(_shown);
+    const bool fresh = bottom == 0 && top == 0;
+    updateUnderLayer(bottom, fresh);
+    updateOverLayer(top, fresh);
     std::vector<SDL_Rect> rects;
     FrameNotes& notes = Director::getInstance()->frameNotes();
     FrameNotes::Timer repainting(notes, "repaint", "");
@@ -171,13 +175,13 @@ std::vector<OverLayer::Piece> SurfaceWindowRenderer::piecesOf(const PixelRect& a
     return _over.split(area);
 }
 
-void SurfaceWindowRenderer::updateUnderLayer() {
-    bool runOver = steadyOverRun(_next.sharedPrefix(_shown), _steadyPrefix, _steadyFrames);
+void SurfaceWindowRenderer::updateUnderLayer(std::size_t steady, bool fresh) {
+    bool runOver = _steadyBottom.add(steady, fresh);
     if (_underCount > 0 && _next.sharedPrefix(_underList) < _underCount) {
         _underCount = 0;  // a background changed: back to painting from black
+        _steadyBottom.mayGrow = false;
     }
-    // Built again when more of the bottom has come to rest (a screen's entrance over).
-    if (!runOver || _steadyPrefix <= _underCount) {
+    if (!runOver || !_steadyBottom.beats(_underCount)) {
         return;
     }
     if (!_under || _under->w != _frame->w || _under->h != _frame->h) {
@@ -192,30 +196,38 @@ void SurfaceWindowRenderer::updateUnderLayer() {
     }
     const PixelRect all{0, 0, _under->w, _under->h};
     SDL_FillRect(_under, nullptr, SDL_MapRGBA(_under->format, 0, 0, 0, 255));
-    _next.paintRange(0, _steadyPrefix, _under, all);
+    _next.paintRange(0, _steadyBottom.least, _under, all);
     _underList = _next;
-    _underCount = _steadyPrefix;
+    _underCount = _steadyBottom.least;
 }
 
-void SurfaceWindowRenderer::updateOverLayer() {
-    bool runOver = steadyOverRun(_next.sharedSuffix(_shown), _steadySuffix, _steadySuffixFrames);
+void SurfaceWindowRenderer::updateOverLayer(std::size_t steady, bool fresh) {
+    bool runOver = _steadyTop.add(steady, fresh);
     if (_over.count() > 0 && _next.sharedSuffix(_over.list()) < _over.count()) {
         _over.drop();  // a top batch changed
+        _steadyTop.mayGrow = false;
     }
     // A list that stays put from top to bottom has nothing changing under its top.
-    if (!runOver || _steadySuffix <= _over.count() || _steadySuffix >= _next.size()) {
+    if (!runOver || !_steadyTop.beats(_over.count()) || _steadyTop.least >= _next.size()) {
         return;
     }
-    _over.build(_next, _next.size() - _steadySuffix, _frame->w, _frame->h);
+    _over.build(_next, _next.size() - _steadyTop.least, _frame->w, _frame->h);
 }
 
-bool SurfaceWindowRenderer::steadyOverRun(std::size_t steady, std::size_t& least, int& frames) {
+bool SurfaceWindowRenderer::SteadyRun::add(std::size_t steady, bool fresh) {
+    if (fresh) {
+        mayGrow = true;
+    }
     least = frames == 0 ? steady : std::min(least, steady);
     if (++frames < kSteadyFramesForLayer) {
         return false;
     }
     frames = 0;
     return true;
+}
+
+bool SurfaceWindowRenderer::SteadyRun::beats(std::size_t layer) const {
+    return least > 0 && (layer == 0 || (mayGrow && least > layer));
 }
 
 void SurfaceWindowRenderer::repaint(const PixelRect& area, std::size_t last) {

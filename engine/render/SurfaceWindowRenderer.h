@@ -60,14 +60,27 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     void repaint(const PixelRect& area, std::size_t last);
     // `area` in the pieces the top layer tells apart (one piece that blends when it can't).
     std::vector<OverLayer::Piece> piecesOf(const PixelRect& area, bool whole) const;
-    // Keeps the under layer right for the list about to be shown: dropped when one of its
-    // batches changed, built once a prefix of batches has stayed put long enough.
-    void updateUnderLayer();
-    // Likewise for the top layer: what the batches that stay put on top do to each tile.
-    void updateOverLayer();
-    // Keeps the fewest bottom (or top) batches that stayed the same from frame to frame over a
-    // run of frames; true when a run ends (`least` then stayed put all through it).
-    static bool steadyOverRun(std::size_t steady, std::size_t& least, int& frames);
+    // Keeps the under layer right for the list about to be shown (`steady`: the leading batches
+    // it shares with the last one): dropped when one of its batches changed, built once a prefix
+    // of batches has stayed put long enough.
+    void updateUnderLayer(std::size_t steady, bool fresh);
+    // Likewise for the top layer (`steady`: the trailing batches shared): what the batches that
+    // stay put on top do to each tile.
+    void updateOverLayer(std::size_t steady, bool fresh);
+    // The fewest bottom (or top) batches that stayed the same from frame to frame over a run of
+    // frames. A layer grows with them (a screen's entrance over) until one of its batches
+    // changes; from then on it is only built afresh, so a picture that changes now and then
+    // does not have a whole layer drawn again each time it rests.
+    struct SteadyRun {
+        std::size_t least = 0;
+        int frames = 0;
+        bool mayGrow = true;
+        // Counts a frame that kept `steady` batches (`fresh`: a new picture altogether); true
+        // when a run ends (`least` then stayed put all through it).
+        bool add(std::size_t steady, bool fresh);
+        // Whether a layer of `least` batches should replace one of `layer` (0: none).
+        bool beats(std::size_t layer) const;
+    };
 
     SdlWindow _window;
     OutputMapping _mapping;
@@ -81,11 +94,9 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     SDL_Surface* _under = nullptr;
     DrawList _underList;          // the list the layer was drawn from
     std::size_t _underCount = 0;  // its first batches in the layer; 0: no layer
-    std::size_t _steadyPrefix = 0;
-    int _steadyFrames = 0;
+    SteadyRun _steadyBottom;
     OverLayer _over;
-    std::size_t _steadySuffix = 0;
-    int _steadySuffixFrames = 0;
+    SteadyRun _steadyTop;
     std::vector<PixelRect> _lastChange;
     unsigned long long _changedFrames = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Director.h"
@@ -70,6 +71,32 @@ TEST_F(MenuRedrawTest, HomeAndTheModeChoiceShowWhatAWholeFrameDraws) {
         EXPECT_EQ(pixelsUnlikeOffscreen(), 0) << "mode choice, checkpoint " << checkpoint;
     }
     EXPECT_EQ(BaseScene::getInstance()->getCurrentType(), SCENE_TYPE_CHOOSE);
+}
+
+// Home at rest: only the swaying character changes, so each frame repaints its square and
+// nothing else (not the shelf in front of it, not the background), and after ten seconds the
+// window still shows what a whole frame draws.
+TEST_F(MenuRedrawTest, HomeAtRestRepaintsOnlyTheCharactersSquare) {
+    ASSERT_TRUE(_game.applicationDidFinishLaunching());
+    advance(4.5f);
+    ASSERT_EQ(BaseScene::getInstance()->getCurrentType(), SCENE_TYPE_HOME);
+    frames(120);  // the entrance over, the layers above and below the character at rest
+    const auto changedBefore = tessaro::testing::surfaceWindow().changedFrames();
+    long long mostPixels = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        frames(1);
+        long long pixels = 0;
+        for (const engine::PixelRect& r : tessaro::testing::surfaceWindow().lastChange()) {
+            pixels += static_cast<long long>(r.w) * r.h;
+        }
+        mostPixels = std::max(mostPixels, pixels);
+    }
+    EXPECT_LE(tessaro::testing::surfaceWindow().changedFrames() - changedBefore, 600u);
+    // The character is about 110 × 140 pixels; the shelf's opaque rows in front of it are left.
+    EXPECT_GT(mostPixels, 0);
+    EXPECT_LE(mostPixels, 150 * 140);
+    EXPECT_EQ(pixelsUnlikeOffscreen(), 0);
+    EXPECT_TRUE(showsAPicture());
 }
 
 }  // namespace
