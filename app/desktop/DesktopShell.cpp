@@ -251,7 +251,8 @@ void DesktopShell::keepPlacement() {
 void DesktopShell::loop() {
     auto* director = engine::Director::getInstance();
     engine::FrameNotes& notes = director->frameNotes();
-    notes.setRecording(_options.verbose);
+    // Kept for every run: the mark lines count what play decoded, the verbose log says more.
+    notes.setRecording(true);
     while (!_quit && !(!_options.script.empty() && _script->isFinished())) {
         auto drawnBefore = director->getDrawnFrames();
         auto started = std::chrono::steady_clock::now();
@@ -265,7 +266,7 @@ void DesktopShell::loop() {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         const bool drew = director->getDrawnFrames() != drawnBefore;
-        _meter.frameDone(seconds, drew);
+        _meter.frameDone(seconds, drew, notes.decodeCount());
         if (_options.verbose && seconds > kSlowFrameSeconds) {
             std::printf("Slow frame %llu: %.1f ms (%.1f on the cpu)%s, %s\n",
                         director->getTotalFrames(), seconds * 1000,

@@ -36,8 +36,9 @@ void FrameMeter::addTo(ScriptRunner& runner) {
     });
 }
 
-void FrameMeter::frameDone(double seconds, bool drew) {
+void FrameMeter::frameDone(double seconds, bool drew, std::size_t decoded) {
     ++_framesSince;
+    _decodedSince += decoded;
     if (!drew) {
         return;
     }
@@ -54,15 +55,16 @@ std::string FrameMeter::mark(const std::string& name) {
     double cpu = processCpuSeconds();
     char line[512];
     std::snprintf(line, sizeof line,
-                  "mark %s wall=%.3f cpu=%.3f frames=%llu drawn=%llu worst-ms=%.2f rss-kib=%ld "
-                  "heap-kib=%ld anon-kib=%ld first-frame=%.6f started=%.6f",
+                  "mark %s wall=%.3f cpu=%.3f frames=%llu drawn=%llu decoded=%llu worst-ms=%.2f "
+                  "rss-kib=%ld heap-kib=%ld anon-kib=%ld first-frame=%.6f started=%.6f",
                   name.c_str(), std::chrono::duration<double>(now - _since).count(),
-                  cpu - _cpuSince, _framesSince, _drawnSince, _worst * 1000, residentKib(),
-                  heapKib(), anonymousKib(), _firstFrame, _started);
+                  cpu - _cpuSince, _framesSince, _drawnSince, _decodedSince, _worst * 1000,
+                  residentKib(), heapKib(), anonymousKib(), _firstFrame, _started);
     _since = now;
     _cpuSince = cpu;
     _framesSince = 0;
     _drawnSince = 0;
+    _decodedSince = 0;
     _worst = 0;
     return line;
 }

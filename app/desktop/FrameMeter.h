@@ -9,13 +9,14 @@
 //
 //     FrameMeter meter;
 //     meter.addTo(shell.scriptRunner());
-//     meter.frameDone(seconds, drew);   // from the loop, after each mainLoop()
+//     meter.frameDone(seconds, drew, decoded);   // from the loop, after each mainLoop()
 //
-// The line: "mark NAME wall=10.002 cpu=0.153 frames=600 drawn=12 worst-ms=1.84 rss-kib=48212
-// heap-kib=9800 anon-kib=14300 first-frame=12345.678901 started=12345.612345"
+// The line: "mark NAME wall=10.002 cpu=0.153 frames=600 drawn=12 decoded=0 worst-ms=1.84
+// rss-kib=48212 heap-kib=9800 anon-kib=14300 first-frame=12345.678901 started=12345.612345"
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 #include "app/desktop/ScriptRunner.h"
@@ -26,8 +27,9 @@ class FrameMeter {
   public:
     FrameMeter();
     void addTo(ScriptRunner& runner);
-    // One turn of the window loop: its work took `seconds`, and `drew` whether it drew a frame.
-    void frameDone(double seconds, bool drew);
+    // One turn of the window loop: its work took `seconds`, `drew` whether it drew a frame,
+    // and it decoded `decoded` pictures and sounds.
+    void frameDone(double seconds, bool drew, std::size_t decoded);
     // The line "mark" prints, and a fresh start for the next stretch.
     std::string mark(const std::string& name);
     // The slowest drawn frame since the start, in seconds (marks do not reset it).
@@ -46,6 +48,7 @@ class FrameMeter {
     double _cpuSince = 0;
     unsigned long long _framesSince = 0;
     unsigned long long _drawnSince = 0;
+    unsigned long long _decodedSince = 0;
     double _worst = 0;
     double _worstOfRun = 0;
     double _firstFrame = -1;  // CLOCK_MONOTONIC seconds, -1 until a frame was drawn

@@ -22,6 +22,7 @@ void FrameNotes::clear() {
     _notes.clear();
     _dropped = 0;
     _droppedSeconds = 0;
+    _decodes = 0;
 }
 
 void FrameNotes::addPhase(Phase phase, double seconds) {
@@ -37,6 +38,9 @@ double FrameNotes::phaseSeconds(Phase phase) const {
 void FrameNotes::note(std::string_view kind, std::string_view what, double seconds) {
     if (!_recording) {
         return;
+    }
+    if (kind == "picture" || kind.starts_with("sound")) {
+        ++_decodes;
     }
     if (_notes.size() == kMostNotes) {
         ++_dropped;

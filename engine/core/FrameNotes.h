@@ -33,6 +33,8 @@ class FrameNotes {
     double phaseSeconds(Phase phase) const;
     void note(std::string_view kind, std::string_view what, double seconds);
     std::size_t noteCount() const { return _notes.size() + _dropped; }
+    // Pictures and sounds decoded in this turn.
+    std::size_t decodeCount() const { return _decodes; }
     // Milliseconds, one decimal: the phases, then the notes in the order they happened.
     std::string summary() const;
 
@@ -82,6 +84,7 @@ class FrameNotes {
     std::vector<Note> _notes;
     std::size_t _dropped = 0;
     double _droppedSeconds = 0;
+    std::size_t _decodes = 0;
 };
 
 }  // namespace engine

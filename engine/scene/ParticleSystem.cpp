@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
 namespace engine {
@@ -44,6 +45,17 @@ Texture2D* loadTexture(const std::string& name, const std::string& besideFile) {
     }
     auto* files = FileUtils::getInstance();
     std::string found = files->isFileExist(name) ? name : folderOf(besideFile) + name;
+    // A picture the game already holds as a frame of its own (preloaded by name) is shared,
+    // not decoded a second time in the frame that first shows the particles.
+    if (const SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(found)) {
+        Texture2D* whole = frame->getTexture();
+        if (whole && !frame->isRotated() && frame->getRect().origin.x == 0 &&
+            frame->getRect().origin.y == 0 &&
+            frame->getRect().size.width == static_cast<float>(whole->getPixelsWide()) &&
+            frame->getRect().size.height == static_cast<float>(whole->getPixelsHigh())) {
+            return whole;
+        }
+    }
     return TextureCache::getInstance()->addImage(found);
 }
 

@@ -150,6 +150,7 @@ bool GameScene::init() {
     _buildTopBar();
     _buildPanels();
     _buildTimePanel();
+    _prepareAheadOfPlay();
 
     _board = JewelGame::create();
     const engine::Size box = _boardBox->getPreferredSize();

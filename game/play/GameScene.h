@@ -20,6 +20,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
+#include "engine/scene/SpriteFrame.h"
 #include "game/board/JewelTypes.h"
 #include "game/level/MapConfig.h"
 #include "game/libs/WScale9Sprite.h"
@@ -190,6 +191,7 @@ class GameScene : public WScene {
     void _levelUpClassic(int points);
     void _levelUpTime(int points);
     void _showPraise(int step);
+    void _prepareAheadOfPlay();
     // Clock.
     // The clock running down `seconds` from `startPercent`, then the time-up step.
     engine::FiniteTimeAction* _clockRun(float seconds, float startPercent);
@@ -254,6 +256,8 @@ class GameScene : public WScene {
     int _countStart = 0;
     int _movePoints = 0;
     int _praiseLevel = 0;
+    // The praise words, held while the game is shown (see _prepareAheadOfPlay).
+    std::vector<engine::RefPtr<engine::SpriteFrame>> _praisePictures;
     int _catchCount = 0;
     int _resultStars = 0;
     std::string _result = "none";

@@ -6,10 +6,13 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "game/board/GameDefine.h"
 #include "game/board/JewelArt.h"
 #include "game/board/JewelGame.h"
+#include "game/libs/WAudioControl.h"
 #include "game/libs/WSprite.h"
+#include "game/libs/WSupport.h"
 #include "game/play/GameLinks.h"
 #include "game/play/GameScene.h"
 
@@ -184,6 +187,28 @@ void GameScene::_checkLevelEffect() {
     _praiseLevel = reached + 1;
     _showPraise(_praiseLevel);
     _playSound(kPraise[_praiseLevel - 1].voice, 0);
+}
+
+// Behind the game's cover: the sounds only this mode plays are decoded now rather than in a
+// frame of play (the loading screen decodes what every game plays), and the praise words are
+// held, as the longest are large enough to be let go when a game opens.
+void GameScene::_prepareAheadOfPlay() {
+    static constexpr const char* kTimeSounds[] = {
+        "sound/snd_level_up.mp3", "sound/snd_effect_clock.mp3", "sound/snd_clock_activated.mp3"};
+    static constexpr const char* kHuntSounds[] = {
+        "sound/snd_flying_fire.mp3", "sound/snd_fire_disapears.mp3", "sound/snd_warning.mp3"};
+    const int mode = _mode();
+    if (mode == 3 || mode == 4) {
+        for (const char* sound : mode == 3 ? kTimeSounds : kHuntSounds) {
+            WAudioControl::getInstance()->preloadEffect(sound);
+        }
+    }
+    for (const Praise& praise : kPraise) {
+        if (WSupport::checkTextureCache(praise.picture, false)) {
+            _praisePictures.emplace_back(
+                engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(praise.picture));
+        }
+    }
 }
 
 void GameScene::_showPraise(int step) {
