@@ -73,7 +73,12 @@ class MenuPicturesTest : public tessaro::testing::WidgetTest {
 TEST_F(MenuPicturesTest, LeavingAGameDecodesTheMenusPicturesBehindTheCover) {
     change(SCENE_TYPE_HOME);
     change(SCENE_TYPE_CHOOSE);
-    change(SCENE_TYPE_GAME);
+    root().changeScene(SCENE_TYPE_GAME);
+    while (root().getCurrentType() != SCENE_TYPE_GAME) {
+        frames(1);
+    }
+    EXPECT_TRUE(loaded(kShown[SCENE_TYPE_HOME])) << "the swap's frame builds the game only";
+    frames(1);
     for (const char* name : {kShown[SCENE_TYPE_HOME], kShown[SCENE_TYPE_CHOOSE], kDialog}) {
         EXPECT_FALSE(loaded(name)) << name << " was let go for the game";
     }

@@ -179,11 +179,15 @@ void BaseScene::attackChangeScene(SceneType type) {
     screen->setTag(type);
     _content->addChild(screen, zOrder);
     _current = screen;
-    // A game lets the menus' backgrounds (megabytes each) and the loading screen's go. Between
-    // menu screens they stay, preloaded, so that no change decodes them in the frame of its swap;
-    // leaving the game brings the menus' back behind the cover.
+    // A game lets the menus' backgrounds (megabytes each) and the loading screen's go, at the
+    // next frame: the swap's frame has the game to build. Between menu screens they stay,
+    // preloaded, so that no change decodes them in the frame of its swap; leaving the game
+    // brings the menus' back behind the cover.
     if (type == SCENE_TYPE_GAME) {
-        _menuPictures.enterGame(leavingType != SCENE_TYPE_GAME);
+        const bool fromMenu = leavingType != SCENE_TYPE_GAME;
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0),
+             engine::CallFunc::create([this, fromMenu] { _menuPictures.enterGame(fromMenu); })}));
     }
     if (_entranceOnArrival) {
         _entranceOnArrival = false;
