@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "engine/scene/Texture2D.h"
 
@@ -135,80 +136,140 @@ bool unfilter(const std::uint8_t* filtered, std::uint8_t* row, const std::uint8_
     }
 }
 
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 using DecompressorPtr =
     std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)>;
 
-// Inflates the rows into `filtered`, exactly (stride + 1) * height bytes.
-bool inflate(const Chunks& chunks, std::uint8_t* filtered, std::size_t size) {
-    DecompressorPtr decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
-    std::size_t produced = 0;
-    return decompressor &&
-           libdeflate_zlib_decompress(decompressor.get(), chunks.compressed.data(),
-                                      chunks.compressed.size(), filtered, size,
-                                      &produced) == LIBDEFLATE_SUCCESS &&
-           produced == size;
-}
+}  // namespace
 
-template <std::size_t Channels>
-bool decodeRows(const Chunks& chunks, SDL_Surface* surface) {
-    const std::size_t width = chunks.width, height = chunks.height;
-    const std::size_t stride = width * Channels;
-    const std::size_t filteredSize = (stride + 1) * height;
+// The picture being decoded: its surface, its inflated rows (in the end of the surface itself
+// when they fit there), and the two rows the filters read.
+struct PngDecoder::State {
+    Chunks chunks;
+    SDL_Surface* surface = nullptr;
+    std::unique_ptr<std::uint8_t[]> separate;
+    std::uint8_t* filtered = nullptr;
+    std::vector<std::uint8_t> rows;
+    std::uint8_t* above = nullptr;
+    std::uint8_t* row = nullptr;
+    std::size_t next = 0;  // the next row to unfilter
+    bool inflated = false;
+    bool failed = false;
+    ~State() { SDL_FreeSurface(surface); }
+
+    std::size_t stride() const { return std::size_t{chunks.width} * chunks.channels; }
+    bool inflate();
+    template <std::size_t Channels>
+    bool decodeRow();
+};
+
+bool PngDecoder::State::inflate() {
+    const std::size_t height = chunks.height;
+    const std::size_t filteredSize = (stride() + 1) * height;
     const std::size_t pixelsSize = static_cast<std::size_t>(surface->pitch) * height;
-    auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     // RGB rows, filter byte and all, are smaller than the RGBA rows they become: they are
     // inflated into the end of the surface itself, and each row's pixels land in front of
     // the rows still to be read. One buffer's pages, not two, are touched for the first time.
-    std::unique_ptr<std::uint8_t[]> separate;
-    std::uint8_t* filtered = pixels + (pixelsSize - filteredSize);
+    filtered = static_cast<std::uint8_t*>(surface->pixels) + (pixelsSize - filteredSize);
     if (filteredSize > pixelsSize) {
         separate.reset(new std::uint8_t[filteredSize]);
         filtered = separate.get();
     }
-    if (!inflate(chunks, filtered, filteredSize)) {
+    DecompressorPtr decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    std::size_t produced = 0;
+    if (!decompressor ||
+        libdeflate_zlib_decompress(decompressor.get(), chunks.compressed.data(),
+                                   chunks.compressed.size(), filtered, filteredSize,
+                                   &produced) != LIBDEFLATE_SUCCESS ||
+        produced != filteredSize) {
         return false;
     }
-    std::vector<std::uint8_t> rows(2 * stride, 0);
-    std::uint8_t* above = rows.data();
-    std::uint8_t* row = rows.data() + stride;
-    for (std::size_t y = 0; y < height; ++y) {
-        if (!unfilter<Channels>(filtered + y * (stride + 1), row, above, stride)) {
+    chunks.compressed = {};
+    rows.assign(2 * stride(), 0);
+    above = rows.data();
+    row = rows.data() + stride();
+    return true;
+}
+
+template <std::size_t Channels>
+bool PngDecoder::State::decodeRow() {
+    const std::size_t width = chunks.width;
+    if (!unfilter<Channels>(filtered + next * (stride() + 1), row, above, stride())) {
+        return false;
+    }
+    std::uint8_t* out = static_cast<std::uint8_t*>(surface->pixels) +
+                        next * static_cast<std::size_t>(surface->pitch);
+    if constexpr (Channels == 4) {
+        std::memcpy(out, row, stride());
+    } else {
+        for (std::size_t x = 0; x < width; ++x) {
+            out[4 * x] = row[3 * x];
+            out[4 * x + 1] = row[3 * x + 1];
+            out[4 * x + 2] = row[3 * x + 2];
+            out[4 * x + 3] = 0xff;
+        }
+    }
+    std::swap(above, row);
+    ++next;
+    return true;
+}
+
+PngDecoder::PngDecoder(const std::vector<std::uint8_t>& bytes) : _state(std::make_unique<State>()) {
+    State& state = *_state;
+    if (!readChunks(bytes, state.chunks)) {
+        state.failed = true;
+        return;
+    }
+    state.surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(state.chunks.width),
+                                                   static_cast<int>(state.chunks.height), 32,
+                                                   SDL_PIXELFORMAT_ABGR8888);
+    state.failed = !state.surface || static_cast<std::size_t>(state.surface->pitch) <
+                                         std::size_t{state.chunks.width} * 4;
+}
+
+PngDecoder::~PngDecoder() = default;
+
+bool PngDecoder::isReadable() const {
+    return !_state->failed;
+}
+
+bool PngDecoder::isComplete() const {
+    return !_state->failed && _state->next == _state->chunks.height;
+}
+
+bool PngDecoder::decodeRows(std::size_t count) {
+    State& state = *_state;
+    if (state.failed) {
+        return false;
+    }
+    if (!state.inflated) {
+        state.inflated = true;
+        if (!state.inflate()) {
+            state.failed = true;
             return false;
         }
-        std::uint8_t* out = pixels + y * static_cast<std::size_t>(surface->pitch);
-        if constexpr (Channels == 4) {
-            std::memcpy(out, row, stride);
-        } else {
-            for (std::size_t x = 0; x < width; ++x) {
-                out[4 * x] = row[3 * x];
-                out[4 * x + 1] = row[3 * x + 1];
-                out[4 * x + 2] = row[3 * x + 2];
-                out[4 * x + 3] = 0xff;
-            }
+    }
+    for (std::size_t i = 0; i < count && state.next < state.chunks.height; ++i) {
+        const bool decoded =
+            state.chunks.channels == 4 ? state.decodeRow<4>() : state.decodeRow<3>();
+        if (!decoded) {
+            state.failed = true;
+            return false;
         }
-        std::swap(above, row);
     }
     return true;
 }
 
-}  // namespace
+SDL_Surface* PngDecoder::takeSurface() {
+    if (!isComplete()) {
+        return nullptr;
+    }
+    return std::exchange(_state->surface, nullptr);
+}
 
 SDL_Surface* PngDecoder::decode(const std::vector<std::uint8_t>& bytes) {
-    Chunks chunks;
-    if (!readChunks(bytes, chunks)) {
-        return nullptr;
-    }
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(chunks.width),
-                                                      static_cast<int>(chunks.height), 32,
-                                                      SDL_PIXELFORMAT_ABGR8888),
-                       &SDL_FreeSurface);
-    if (!surface || static_cast<std::size_t>(surface->pitch) < std::size_t{chunks.width} * 4) {
-        return nullptr;
-    }
-    const bool decoded = chunks.channels == 4 ? decodeRows<4>(chunks, surface.get())
-                                              : decodeRows<3>(chunks, surface.get());
-    return decoded ? surface.release() : nullptr;
+    PngDecoder decoder(bytes);
+    decoder.decodeRows(std::size_t{decoder._state->chunks.height});
+    return decoder.takeSurface();
 }
 
 Texture2D* PngDecoder::createTexture(const std::vector<std::uint8_t>& bytes,

@@ -13,7 +13,9 @@
 //     }
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,23 @@ class PngDecoder {
     // The same as an autoreleased texture named `path`, or nullptr.
     static Texture2D* createTexture(const std::vector<std::uint8_t>& bytes,
                                     const std::string& path);
+
+    // The same a few rows at a time: the first call inflates the whole picture, every call
+    // unfilters up to `count` rows more. The bytes are read here and not kept.
+    explicit PngDecoder(const std::vector<std::uint8_t>& bytes);
+    PngDecoder(const PngDecoder&) = delete;
+    PngDecoder& operator=(const PngDecoder&) = delete;
+    ~PngDecoder();
+    // False for a kind this decoder leaves alone, or once it found the file damaged.
+    bool isReadable() const;
+    bool decodeRows(std::size_t count);
+    bool isComplete() const;
+    // The finished picture, the caller's from now on; nullptr before it is complete.
+    SDL_Surface* takeSurface();
+
+  private:
+    struct State;
+    std::unique_ptr<State> _state;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // StepwisePicture: one picture decoded a band of rows at a time, on the main thread, so that a
 // background of several megabytes can be decoded over the frames a screen change's cover shows
-// instead of inside one frame. PNGs go row by row; anything else (a JPEG, an interlaced PNG)
-// is decoded whole at its first step. The pixels are those Texture2D decodes itself (ABGR8888).
+// instead of inside one frame. The plain PNGs PngDecoder reads are inflated at the first step and
+// unfiltered a band of rows a step; anything else (a palette, a JPEG, a damaged file) is decoded
+// whole at its first step. The pixels are those Texture2D decodes itself (ABGR8888).
 //
 //     StepwisePicture picture(bytes);
 //     while (!picture.decodeUntil(deadlineOfThisFrame)) { /* next frame */ }
@@ -17,6 +18,8 @@
 struct SDL_Surface;
 
 namespace engine {
+
+class PngDecoder;
 
 class StepwisePicture {
   public:
@@ -37,16 +40,12 @@ class StepwisePicture {
     const std::string& error() const { return _error; }
 
   private:
-    struct Png;
-    bool _start();
     void _decodeWhole();
-    void _finish(bool ok);
+    void _finish();
 
     std::vector<std::uint8_t> _bytes;
-    std::unique_ptr<Png> _png;
+    std::unique_ptr<PngDecoder> _png;  // made at the first step
     SDL_Surface* _surface = nullptr;
-    int _row = 0;
-    bool _started = false;
     bool _done = false;
     std::string _error;
 };

@@ -73,19 +73,25 @@ class PrefetchTest : public tessaro::testing::OffscreenTest {
 };
 
 TEST_F(PrefetchTest, APictureDecodedABandAtATimeIsTheOneDecodedWhole) {
-    for (const std::string& path :
-         {gradient("rgba.png", 61), opaque("rgb.png"), palette("palette.png")}) {
-        SCOPED_TRACE(path);
+    struct Case {
+        std::string path;
+        bool inBands;  // a palette is left to the usual decode, whole at the first step
+    };
+    const Case cases[] = {{gradient("rgba.png", 61), true},
+                          {opaque("rgb.png"), true},
+                          {palette("palette.png"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         engine::RefPtr<engine::Texture2D> whole(
-            engine::Texture2D::createWithImageData(bytesOf(path), path));
+            engine::Texture2D::createWithImageData(bytesOf(c.path), c.path));
         ASSERT_TRUE(whole);
-        engine::StepwisePicture picture(bytesOf(path));
+        engine::StepwisePicture picture(bytesOf(c.path));
         // Out of time, each step still decodes a band of eight rows.
         int steps = 1;
         while (!picture.decodeUntil(engine::StepwisePicture::Clock::time_point::min())) {
             ++steps;
         }
-        EXPECT_EQ(steps, (whole->getPixelsHigh() + 7) / 8);
+        EXPECT_EQ(steps, c.inBands ? (whole->getPixelsHigh() + 7) / 8 : 1);
         SDL_Surface* surface = picture.takeSurface();
         ASSERT_NE(surface, nullptr);
         EXPECT_EQ(surface->format->format, SDL_PIXELFORMAT_ABGR8888);
