@@ -235,6 +235,14 @@ std::size_t DrawList::sharedPrefix(const DrawList& other) const {
     return n;
 }
 
+PixelRect DrawList::touchedBy(std::size_t first, std::size_t last) const {
+    PixelRect all;
+    for (std::size_t i = first; i < std::min(last, _batches.size()); ++i) {
+        all = all.isEmpty() ? _batches[i].bounds : unionOf(all, _batches[i].bounds);
+    }
+    return all;
+}
+
 std::size_t DrawList::sharedSuffix(const DrawList& other) const {
     std::size_t n = 0;
     while (n < _batches.size() && n < other._batches.size() &&

@@ -57,6 +57,8 @@ class DrawList {
                     const PixelRect& area) const;
     // How many leading batches this list and `other` share, the same and in the same order.
     std::size_t sharedPrefix(const DrawList& other) const;
+    // The smallest rectangle holding every pixel batches [first, last) can touch (empty if none).
+    PixelRect touchedBy(std::size_t first, std::size_t last) const;
     // How many trailing batches they share likewise.
     std::size_t sharedSuffix(const DrawList& other) const;
 

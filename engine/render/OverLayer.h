@@ -20,6 +20,8 @@
 
 #include "engine/render/DrawList.h"
 
+struct SDL_Surface;
+
 namespace engine {
 
 class OverLayer {
@@ -44,6 +46,10 @@ class OverLayer {
     std::vector<Piece> split(const PixelRect& area) const;
 
   private:
+    // Sets the kinds of the tiles in `region` (whole tiles) from the top batches drawn there over
+    // black and over white.
+    void classify(const SDL_Surface* overBlack, const SDL_Surface* overWhite,
+                  const PixelRect& region);
     Kind kindAt(int column, int row) const {
         return _tiles[static_cast<std::size_t>(row * _columns + column)];
     }
