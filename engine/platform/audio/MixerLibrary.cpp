@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/platform/RuntimeLibrary.h"
+
 namespace engine {
 namespace {
 
@@ -19,12 +21,11 @@ struct Loaded {
 const Loaded& library() {
     static const Loaded* loaded = [] {
         auto* made = new Loaded;
-        // RTLD_LOCAL: the mixer's own names stay its own, beside the forwarders below.
-        made->handle = dlopen(MixerLibrary::kName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        // Local: the mixer's own names stay its own, beside the forwarders below.
+        std::string error;
+        made->handle = RuntimeLibrary::open(MixerLibrary::kName, error);
         if (made->handle == nullptr) {
-            const char* why = dlerror();
-            made->error = std::string("no sound library: ") + MixerLibrary::kName +
-                          " could not be loaded (" + (why ? why : "unknown reason") + ")";
+            made->error = "no sound library: " + error;
         }
         return made;
     }();
@@ -47,11 +48,7 @@ Function find(const char* name) {
 }  // namespace
 
 bool MixerLibrary::isLoaded() {
-    void* handle = dlopen(kName, RTLD_LAZY | RTLD_NOLOAD);
-    if (handle != nullptr) {
-        dlclose(handle);  // only the reference RTLD_NOLOAD added
-    }
-    return handle != nullptr;
+    return RuntimeLibrary::isLoaded(kName);
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/platform/RuntimeLibrary.h"
 
 namespace engine::network {
 namespace {
@@ -31,11 +32,8 @@ const CurlLibrary* CurlLibrary::load(const std::string& soname, std::string& err
     if (auto it = loaded->find(soname); it != loaded->end()) {
         return it->second.get();
     }
-    // RTLD_NODELETE: a library set up once must not go away under a later transfer.
-    void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    void* handle = RuntimeLibrary::open(soname, error);
     if (handle == nullptr) {
-        const char* why = dlerror();
-        error = soname + " could not be loaded: " + (why ? why : "unknown reason");
         return nullptr;
     }
     std::unique_ptr<CurlLibrary> curl(new CurlLibrary);
@@ -67,11 +65,7 @@ const CurlLibrary* CurlLibrary::load(const std::string& soname, std::string& err
 }
 
 bool CurlLibrary::isLoaded(const std::string& soname) {
-    void* handle = dlopen(soname.c_str(), RTLD_LAZY | RTLD_NOLOAD);
-    if (handle != nullptr) {
-        dlclose(handle);  // only the reference RTLD_NOLOAD added
-    }
-    return handle != nullptr;
+    return RuntimeLibrary::isLoaded(soname);
 }
 
 }  // namespace engine::network
