@@ -6,8 +6,6 @@
 #include <malloc.h>
 #endif
 
-#include <time.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,18 +24,6 @@
 #include "engine/render/WindowPath.h"
 
 namespace tessaro::desktop {
-namespace {
-
-// The main thread's own time on a processor: a slow frame that spent little of it waited (on
-// the disk, the window system, or a machine busy with other work).
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-}  // namespace
-
 DesktopShell::DesktopShell(DesktopOptions options)
     : _options(std::move(options)), _startup(_options.verbose) {
 #if defined(__GLIBC__)
@@ -256,7 +242,7 @@ void DesktopShell::loop() {
     while (!_quit && !(!_options.script.empty() && _script->isFinished())) {
         auto drawnBefore = director->getDrawnFrames();
         auto started = std::chrono::steady_clock::now();
-        double cpuStarted = threadCpuSeconds();
+        double cpuStarted = FrameMeter::threadCpuSeconds();
         notes.clear();
         if (_options.fixedStep) {
             director->advance(engine::Director::kFrameStep);
@@ -270,8 +256,8 @@ void DesktopShell::loop() {
         if (_options.verbose && seconds > kSlowFrameSeconds) {
             std::printf("Slow frame %llu: %.1f ms (%.1f on the cpu)%s, %s\n",
                         director->getTotalFrames(), seconds * 1000,
-                        (threadCpuSeconds() - cpuStarted) * 1000, drew ? "" : " (not drawn)",
-                        notes.summary().c_str());
+                        (FrameMeter::threadCpuSeconds() - cpuStarted) * 1000,
+                        drew ? "" : " (not drawn)", notes.summary().c_str());
         }
         if (drew && !_started && _window) {
             finishStartup();

@@ -15,10 +15,14 @@
 namespace tessaro::desktop {
 namespace {
 
-double monotonicNow() {
+double secondsOn(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double monotonicNow() {
+    return secondsOn(CLOCK_MONOTONIC);
 }
 
 }  // namespace
@@ -76,6 +80,10 @@ double FrameMeter::processCpuSeconds() {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
     };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double FrameMeter::threadCpuSeconds() {
+    return secondsOn(CLOCK_THREAD_CPUTIME_ID);
 }
 
 long FrameMeter::residentKib() {

@@ -36,6 +36,9 @@ class FrameMeter {
     double worstOfRun() const { return _worstOfRun; }
 
     static double processCpuSeconds();
+    // The calling thread's own time on a processor: a slow frame that spent little of it
+    // waited (on the disk, the window system, or a machine busy with other work).
+    static double threadCpuSeconds();
     static long residentKib();
     // Bytes malloc has handed out and not had back (its own mapped blocks included); -1
     // where the C library does not say.
