@@ -28,8 +28,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         return it->second.get();
     }
     FrameNotes::Timer decoding(Director::getInstance()->frameNotes(), "picture", path);
-    const auto ahead = std::find_if(_ahead.begin(), _ahead.end(),
-                                    [&key](const Ahead& picture) { return picture.key == key; });
+    const auto ahead = findAhead(key);
     if (ahead != _ahead.end()) {
         std::unique_ptr<StepwisePicture> picture = std::move(ahead->picture);
         _ahead.erase(ahead);
@@ -69,6 +68,14 @@ void TextureCache::prefetch(const std::string& path) {
     _ahead.push_back({std::move(key), path, std::make_unique<StepwisePicture>(std::move(bytes))});
 }
 
+void TextureCache::prefetchFirst(const std::string& path) {
+    prefetch(path);
+    const auto asked = findAhead(keyFor(path));
+    if (asked != _ahead.end()) {
+        std::rotate(_ahead.begin(), asked, std::next(asked));
+    }
+}
+
 void TextureCache::decodeAhead(double seconds) {
     if (!isDecoding()) {
         return;
@@ -83,6 +90,11 @@ void TextureCache::decodeAhead(double seconds) {
         }
         ahead.picture->decodeUntil(deadline);
     }
+}
+
+std::vector<TextureCache::Ahead>::iterator TextureCache::findAhead(const std::string& key) {
+    return std::find_if(_ahead.begin(), _ahead.end(),
+                        [&key](const Ahead& picture) { return picture.key == key; });
 }
 
 bool TextureCache::isPrefetching(const std::string& path) const {

@@ -31,6 +31,9 @@ class TextureCache {
     // Asks for `path` ahead of its first addImage, so that decodeAhead can spread its decoding
     // over the frames before it is shown; nothing when it is cached or asked for already.
     void prefetch(const std::string& path);
+    // The same, but ahead of every picture asked for so far: one asked for already keeps what
+    // it has decoded and is decoded next.
+    void prefetchFirst(const std::string& path);
     // Decodes the pictures asked for ahead, in the order asked, for about `seconds`.
     void decodeAhead(double seconds);
     bool isPrefetching(const std::string& path) const;
@@ -61,6 +64,7 @@ class TextureCache {
         std::unique_ptr<StepwisePicture> picture;
     };
     std::vector<Ahead> _ahead;  // in the order asked for
+    std::vector<Ahead>::iterator findAhead(const std::string& key);
 };
 
 }  // namespace engine

@@ -120,4 +120,19 @@ TEST_F(MenuPicturesTest, LeavingAGameDecodesTheMenusPicturesBehindTheCover) {
     EXPECT_EQ(std::set<std::string>(asked.begin(), asked.end()), menus);
 }
 
+TEST_F(MenuPicturesTest, AChangeOnBeforeAllCameBackPutsTheComingScreensFirst) {
+    change(SCENE_TYPE_HOME);
+    change(SCENE_TYPE_CHOOSE);
+    change(SCENE_TYPE_GAME);
+    frames(1);
+    root().changeScene(SCENE_TYPE_CHOOSE);
+    ASSERT_TRUE(engine::TextureCache::getInstance()->isDecoding());
+    // On to home while the mode choice's pictures are still coming back: home's are next.
+    root().changeScene(SCENE_TYPE_HOME);
+    const std::vector<std::string> asked = engine::TextureCache::getInstance()->dropPrefetched();
+    const std::vector<std::string> homeFirst = {kShown[SCENE_TYPE_HOME], kShown[SCENE_TYPE_CHOOSE],
+                                                kDialog};
+    EXPECT_EQ(asked, homeFirst) << "each asked for once";
+}
+
 }  // namespace

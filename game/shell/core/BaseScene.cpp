@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/TextureCache.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WPoolManager.h"
@@ -123,7 +124,12 @@ int BaseScene::getCurrentType() const {
 void BaseScene::changeScene(SceneType type) {
     dispatcher().setEnabled(false);
     _changing = true;
-    if (getCurrentType() == SCENE_TYPE_GAME && type != SCENE_TYPE_GAME) {
+    // Leaving a game asks the menus' pictures back; a change from menu to menu before they
+    // are all decoded again puts the coming screen's first, so that its cover decodes them
+    // and not its swap.
+    const bool fromGame = getCurrentType() == SCENE_TYPE_GAME;
+    if (type != SCENE_TYPE_GAME &&
+        (fromGame || engine::TextureCache::getInstance()->isDecoding())) {
         _menuPictures.bringBack(type);
         decodeAheadOverFrames();
     }

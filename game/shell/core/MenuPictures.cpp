@@ -46,18 +46,23 @@ void MenuPictures::enterGame(bool fromMenu) {
 void MenuPictures::bringBack(int type) {
     auto* frames = engine::SpriteFrameCache::getInstance();
     auto* textures = engine::TextureCache::getInstance();
-    const auto askFor = [&](const std::string& name) {
-        if (contains(_menus, name) && frames->getSpriteFrameByName(name) == nullptr) {
-            textures->prefetch(name);
-        }
+    const auto missing = [&](const std::string& name) {
+        return contains(_menus, name) && frames->getSpriteFrameByName(name) == nullptr;
     };
+    // The coming screen's go ahead of all asked for before, even those of a change still under
+    // way: each is then first once, in the order the screen showed them.
     if (type >= 0 && type < kSceneTypeCount) {
-        for (const std::string& name : _shownBy[static_cast<std::size_t>(type)]) {
-            askFor(name);
+        const std::vector<std::string>& shown = _shownBy[static_cast<std::size_t>(type)];
+        for (auto name = shown.rbegin(); name != shown.rend(); ++name) {
+            if (missing(*name)) {
+                textures->prefetchFirst(*name);
+            }
         }
     }
     for (const std::string& name : _menus) {
-        askFor(name);
+        if (missing(name)) {
+            textures->prefetch(name);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 //     pictures.leaveScreen(SCENE_TYPE_CHOOSE);   // before a screen goes: what it shows
 //     pictures.enterGame(true);                  // the game's screen built, entered from a menu
 //     pictures.bringBack(SCENE_TYPE_CHOOSE);     // a change from the game to a menu begins
+//     pictures.bringBack(SCENE_TYPE_HOME);       // and on to home before all came back
 //     while (pictures.decodeSome()) { ... }      // once a frame
 #pragma once
 
@@ -28,7 +29,8 @@ class MenuPictures {
     // From a menu, these are the menus' own and are remembered; from another game they are the
     // last game's, and the menus' stay as remembered.
     void enterGame(bool fromMenu);
-    // Asks for the remembered pictures not loaded again since, those of `type` first.
+    // Asks for the remembered pictures not loaded again since, those of `type` first, ahead
+    // of any still waiting from an earlier change.
     void bringBack(int type);
     // Decodes for a frame's share of time; true while some picture is still to decode.
     bool decodeSome();
