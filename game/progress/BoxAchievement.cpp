@@ -1,6 +1,7 @@
 #include "game/progress/BoxAchievement.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Ref.h"
@@ -183,6 +184,7 @@ void BoxAchievement::_buildList() {
     _list->setScrollBarColor(engine::Color3B(255, 255, 255));
     _list->setScrollBarOpacity(255);
     _list->setPosition(kListLeft, kListBottom);
+    _list->setScrollCallback([this](engine::ScrollView*) { _followView(); });
     _panel->addChild(_list);
 
     auto* track = WScale9Sprite::create("dialog/item_bg_scroll.png");
@@ -254,21 +256,73 @@ void BoxAchievement::_placeTabs(bool animated) {
 void BoxAchievement::reloadContent() {
     _clearRows();
     const AchievementRange range = achievementRangeOfTab(_tab);
-    const auto all = achievements().getAchievement();
     const int count = range.last - range.first + 1;
     const engine::Size area = _list->getContentSize();
     const float height = std::max(area.height, kRowHeight * static_cast<float>(count));
     _list->setInnerContainerSize(engine::Size(area.width, height));
-    // The last of the range lies lowest; a short list sits at the bottom of the area.
+    _list->jumpToTop();
     for (int index = range.first; index <= range.last; ++index) {
-        const auto content = static_cast<Achievement_Content>(index);
-        engine::Node* row = _buildRow(content, all.at(content));
-        const float fromBottom = static_cast<float>(range.last - index);
-        row->setPosition((area.width - kTrackWidth) / 2, kRowHeight * fromBottom + kRowHeight / 2);
+        _rowsToBuild.push_back(static_cast<Achievement_Content>(index));
+    }
+    // Each row's texts cost a fraction of a millisecond to lay out and as much to paint, and
+    // the score tab has dozens: those out of view wait for the next frames.
+    _followView();
+    if (!_rowsToBuild.empty()) {
+        scheduleUpdate();
+    }
+}
+
+void BoxAchievement::update(float) {
+    // A row next to the view could be dragged in by the next frame.
+    _buildWaitingRows(kRowHeight, kRowsPerFrame);
+    _followView();
+    if (_rowsToBuild.empty()) {
+        unscheduleUpdate();
+    }
+}
+
+BoxAchievement::View BoxAchievement::_view(float margin) const {
+    const float bottom = -_list->getInnerContainerPosition().y - margin;
+    return {bottom, bottom + _list->getContentSize().height + 2 * margin};
+}
+
+float BoxAchievement::_rowBottom(Achievement_Content index) const {
+    // The last of the range lies lowest; a short list sits at the bottom of the area.
+    return kRowHeight * static_cast<float>(achievementRangeOfTab(_tab).last - index);
+}
+
+void BoxAchievement::_followView() {
+    _buildWaitingRows(0, 0);
+    // A row out of view is clipped away whole: not drawing it spares painting its texts
+    // before it scrolls in.
+    const View view = _view(0);
+    for (engine::Node* row : _rows) {
+        row->setVisible(view.reaches(_rowBottom(static_cast<Achievement_Content>(row->getTag()))));
+    }
+}
+
+void BoxAchievement::_buildWaitingRows(float margin, int more) {
+    const View view = _view(margin);
+    const float middle = (_list->getContentSize().width - kTrackWidth) / 2;
+    std::optional<AchievementController::Achievements> all;
+    std::vector<Achievement_Content> waiting;
+    for (Achievement_Content index : _rowsToBuild) {
+        const float bottom = _rowBottom(index);
+        const bool inView = view.reaches(bottom);
+        if (!inView && more <= 0) {
+            waiting.push_back(index);
+            continue;
+        }
+        more -= inView ? 0 : 1;
+        if (!all) {
+            all = achievements().getAchievement();
+        }
+        engine::Node* row = _buildRow(index, all->at(index));
+        row->setPosition(middle, bottom + kRowHeight / 2);
         _list->addChild(row);
         _rows.push_back(row);
     }
-    _list->jumpToTop();
+    _rowsToBuild = std::move(waiting);
 }
 
 engine::Node* BoxAchievement::_buildRow(Achievement_Content index, const Achievement_State& state) {
@@ -352,6 +406,7 @@ void BoxAchievement::_showRowState(engine::Node* row, const Achievement_State& s
 
 void BoxAchievement::_clearRows() {
     _claims.clear();
+    _rowsToBuild.clear();
     for (engine::Node* row : _rows) {
         row->stopAllActions();
         WPoolManager::getInstance()->privateCleanObject(row);

@@ -39,6 +39,9 @@ class BoxAchievement : public engine::Node {
     static constexpr const char* kCheckName = "spr_check";
     static constexpr const char* kOrbName = "spr_orb";
     static constexpr const char* kProgressName = "lbl_progress";
+    // Rows built in a frame besides those in view or next to it: a long tab's rows out of
+    // view follow over the frames its slide-in shows, not all in the first.
+    static constexpr int kRowsPerFrame = 2;
 
     static BoxAchievement* create();
     BoxAchievement() = default;
@@ -46,12 +49,16 @@ class BoxAchievement : public engine::Node {
     bool init() override;
     void onEnter() override;
     void onExit() override;
+    void update(float dt) override;
 
     // Shows another tab (1 to 4); the tab on show changes nothing.
     void changeTab(int tab);
     int getTabId() const { return _tab; }
-    // Rebuilds the list from the current tab's achievements.
+    // Rebuilds the list from the current tab's achievements: the rows in view at once, the
+    // others over the next frames, each before the list can show it.
     void reloadContent();
+    // Whether every row of the tab on show is built.
+    bool isListComplete() const { return _rowsToBuild.empty(); }
     // Completed achievements, claimed or not, in a tab (1 to 4) or among all for any other.
     int getRewardCount(int tab) const;
     // A pressed claim button: pays the reward and shows the row as claimed.
@@ -93,12 +100,28 @@ class BoxAchievement : public engine::Node {
     engine::Node* _buildRow(Achievement_Content index, const Achievement_State& state);
     void _showRowState(engine::Node* row, const Achievement_State& state);
     void _clearRows();
+    // A stretch of the list's inner container, from the bottom up.
+    struct View {
+        float bottom, top;
+        bool reaches(float rowBottom) const {
+            return rowBottom < top && rowBottom + kRowHeight > bottom;
+        }
+    };
+    // What the list shows, widened by `margin` each way.
+    View _view(float margin) const;
+    float _rowBottom(Achievement_Content index) const;
+    // Builds the rows waiting that lie within `margin` of the list's view, then up to `more`
+    // of the others, top first.
+    void _buildWaitingRows(float margin, int more);
+    // Builds the rows coming into view and shows only those in it.
+    void _followView();
     bool _touchInList(const engine::Vec2& worldPoint) const;
     void _pressClaim(Achievement_Content index);
 
     int _tab = 0;
     std::vector<Claim> _claims;
-    std::vector<engine::Node*> _rows;  // in the list, owned by it
+    std::vector<engine::Node*> _rows;               // in the list, owned by it
+    std::vector<Achievement_Content> _rowsToBuild;  // top first
     std::array<Tab, kTabCount> _tabs{};
     WSprite* _panel = nullptr;  // children of this node's tree, owned by it
     engine::ScrollView* _list = nullptr;

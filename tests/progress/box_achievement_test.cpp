@@ -24,11 +24,30 @@ class BoxAchievementTest : public DialogTest {
     }
     static AchievementController& achievements() { return *AchievementController::getInstance(); }
 
+    // The dialog with all its rows built.
     BoxAchievement* open() {
         auto* box = BoxAchievement::create();
         box->setClaimedCallback([this] { ++claimedCalls; });
         show(box);
+        for (int frame = 0; frame < 60 && !box->isListComplete(); ++frame) {
+            frames(1);
+        }
+        EXPECT_TRUE(box->isListComplete());
         return box;
+    }
+    // Every row that reaches into the list's view is built and shown.
+    static void expectRowsInViewBuilt(const BoxAchievement* box, const char* when) {
+        const engine::ScrollView* list = box->getList();
+        const float viewBottom = -list->getInnerContainerPosition().y;
+        const float viewTop = viewBottom + list->getContentSize().height;
+        for (int index = 0; index <= kLastScore; ++index) {
+            const float bottom =
+                BoxAchievement::kRowHeight * static_cast<float>(kLastScore - index);
+            if (bottom < viewTop && bottom + BoxAchievement::kRowHeight > viewBottom) {
+                const engine::Node* row = box->getRow(static_cast<Achievement_Content>(index));
+                EXPECT_TRUE(row && row->isVisible()) << "row " << index << " " << when;
+            }
+        }
     }
     static WButtonSprite* claimButton(BoxAchievement* box, Achievement_Content index) {
         return static_cast<WButtonSprite*>(
@@ -53,6 +72,32 @@ TEST_F(BoxAchievementTest, OpensOnTheFirstTabWithItsRowsFirstIndexHighest) {
     EXPECT_EQ(box->getSummaryLabel()->getString(), "0/63");
     for (int tab = 1; tab <= 4; ++tab) {
         EXPECT_FALSE(box->getTabBadge(tab)->isVisible()) << tab;
+    }
+}
+
+TEST_F(BoxAchievementTest, RowsOutOfViewFollowOverTheFirstFramesBeforeTheyCanShow) {
+    auto* box = BoxAchievement::create();
+    expectRowsInViewBuilt(box, "on opening");
+    EXPECT_EQ(box->getRow(kLastScore), nullptr) << "the bottom of the list waits";
+    show(box);
+    // A finger flicks the list up at once: what comes into view is there in every frame.
+    const engine::Vec2 from = deviceCentre(box->getList());
+    const float top = box->getList()->getInnerContainerPosition().y;
+    touchDown(from);
+    for (int frame = 1; frame <= 12; ++frame) {
+        touchMove(from + engine::Vec2(0, 60.0f * static_cast<float>(frame)));
+        frames(1);
+        expectRowsInViewBuilt(box, "while dragged");
+    }
+    touchUp(from + engine::Vec2(0, 720));
+    EXPECT_GT(box->getList()->getInnerContainerPosition().y, top + 300) << "the list moved";
+    for (int frame = 0; frame < 30; ++frame) {
+        frames(1);
+        expectRowsInViewBuilt(box, "while the list runs on");
+    }
+    ASSERT_TRUE(box->isListComplete());
+    for (int index = 0; index <= kLastScore; ++index) {
+        EXPECT_NE(box->getRow(static_cast<Achievement_Content>(index)), nullptr) << index;
     }
 }
 
