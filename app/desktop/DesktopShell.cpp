@@ -242,7 +242,9 @@ void DesktopShell::loop() {
     while (!_quit && !(!_options.script.empty() && _script->isFinished())) {
         auto drawnBefore = director->getDrawnFrames();
         auto started = std::chrono::steady_clock::now();
-        double cpuStarted = FrameMeter::threadCpuSeconds();
+        // The thread's clock is a system call, not a read of shared memory: only a verbose run,
+        // which reports a slow frame's processor time, pays it every frame.
+        const double cpuStarted = _options.verbose ? FrameMeter::threadCpuSeconds() : 0;
         notes.clear();
         if (_options.fixedStep) {
             director->advance(engine::Director::kFrameStep);

@@ -55,6 +55,11 @@ void FrameMeter::frameDone(double seconds, bool drew, std::size_t decoded) {
 }
 
 std::string FrameMeter::mark(const std::string& name) {
+    // The memory figures first: walking the process's page tables takes milliseconds, which
+    // belong to this stretch (it asked for them), not to the rest the next mark measures.
+    const long resident = residentKib();
+    const long heap = heapKib();
+    const long anonymous = anonymousKib();
     auto now = std::chrono::steady_clock::now();
     double cpu = processCpuSeconds();
     char line[512];
@@ -63,7 +68,7 @@ std::string FrameMeter::mark(const std::string& name) {
                   "rss-kib=%ld heap-kib=%ld anon-kib=%ld first-frame=%.6f started=%.6f",
                   name.c_str(), std::chrono::duration<double>(now - _since).count(),
                   cpu - _cpuSince, _framesSince, _drawnSince, _decodedSince, _worst * 1000,
-                  residentKib(), heapKib(), anonymousKib(), _firstFrame, _started);
+                  resident, heap, anonymous, _firstFrame, _started);
     _since = now;
     _cpuSince = cpu;
     _framesSince = 0;

@@ -56,10 +56,30 @@ EventDispatcher& dispatcher() {
 
 }  // namespace
 
+SdlEventPump::SdlEventPump() {
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+}
+
+SdlEventPump::~SdlEventPump() {
+    SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
+}
+
 void SdlEventPump::pollAll() {
+    // Before the queue is read, so that what the controllers did this frame is read with it.
+    updateControllers();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         handle(event);
+    }
+}
+
+void SdlEventPump::updateControllers() {
+    if (_controllers.empty() && ++_pollsSincePlugCheck < kPlugCheckPolls) {
+        return;
+    }
+    _pollsSincePlugCheck = 0;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+        SDL_GameControllerUpdate();
     }
 }
 

@@ -3,7 +3,11 @@
 // touches); Escape and the Android back key are KeyCode::Back; losing focus or being minimised
 // sends the application to the background and getting them back brings it to the foreground.
 // Game controllers are opened as they are plugged in and play as the keyboard: the pad is the
-// arrow keys, A is Enter, B the back key, X is H (the hint) and Start is P (pause).
+// arrow keys, A is Enter, B the back key, X is H (the hint) and Start is P (pause). The pump
+// reads the controllers itself rather than on each of SDL's event pumps: every poll while one
+// is open, so a press is answered in the frame that sees it, and a few times a second while
+// none is, which is soon enough to notice one being plugged in and spares the device lists'
+// checks in the other frames.
 // Window positions are scaled to output pixels, which the Director maps through show-all.
 //
 //     engine::SdlEventPump pump;
@@ -27,6 +31,15 @@ class Application;
 
 class SdlEventPump {
   public:
+    // Polls between looks for a newly plugged controller while none is open (a quarter of a
+    // second at 60 polls a second).
+    static constexpr int kPlugCheckPolls = 15;
+
+    SdlEventPump();
+    ~SdlEventPump();
+    SdlEventPump(const SdlEventPump&) = delete;
+    SdlEventPump& operator=(const SdlEventPump&) = delete;
+
     struct Hooks {
         std::function<void()> quit;
         std::function<void()> toggleFullscreen;
@@ -50,6 +63,7 @@ class SdlEventPump {
     void closeControllers();
 
   private:
+    void updateControllers();
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void handleFinger(const SDL_Event& event);
@@ -70,6 +84,7 @@ class SdlEventPump {
     std::map<std::int64_t, Held> _fingers;
     // Open game controllers by their joystick instance id.
     std::map<std::int32_t, ::_SDL_GameController*> _controllers;
+    int _pollsSincePlugCheck = kPlugCheckPolls;
 };
 
 }  // namespace engine

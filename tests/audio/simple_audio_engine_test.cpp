@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -31,6 +32,28 @@ std::vector<int> playingVolumes() {
     }
     return volumes;
 }
+
+// What the mixer hands the device, chunk by chunk: how long a chunk is and the first frame
+// that is not silent. Read on the mixer's thread.
+struct MixProbe {
+    std::atomic<long long> frames{0};
+    std::atomic<int> chunkFrames{0};
+    std::atomic<long long> firstSound{-1};
+
+    static void SDLCALL mixed(void* self, Uint8* stream, int length) {
+        auto& probe = *static_cast<MixProbe*>(self);
+        const int channels = engine::AudioDevice::getInstance().channelCount();
+        const auto* samples = reinterpret_cast<const Sint16*>(stream);
+        const int count = length / static_cast<int>(sizeof(Sint16));
+        for (int i = 0; i < count && probe.firstSound < 0; ++i) {
+            if (samples[i] != 0) {
+                probe.firstSound = probe.frames + i / channels;
+            }
+        }
+        probe.chunkFrames = count / channels;
+        probe.frames += count / channels;
+    }
+};
 
 class SimpleAudioEngineTest : public ::testing::Test {
   protected:
@@ -84,6 +107,39 @@ TEST_F(SimpleAudioEngineTest, VolumesApplyToTheMusicAndToEveryPlayingEffect) {
     audio.setEffectsVolume(-1.0f);
     EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.0f);
     EXPECT_EQ(playingVolumes(), (std::vector<int>{0, 0}));
+}
+
+// A sound asked for is in the very next chunk the mixer fills, and a chunk is short enough that
+// the sound is never heard much after what it goes with is seen.
+TEST_F(SimpleAudioEngineTest, AnEffectStartsInTheNextChunkAndAChunkIsUnder50Ms) {
+    const std::string tone = writeTone(dir, "tone.wav", 0.2);
+    audio.stopEffect(audio.playEffect(tone));  // opens the device
+    ASSERT_EQ(engine::AudioDevice::getInstance().format(), AUDIO_S16SYS);
+    MixProbe probe;
+    Mix_SetPostMix(&MixProbe::mixed, &probe);
+    ASSERT_TRUE(tessaro::testing::pumpUntil([] {}, [&] { return probe.frames > 0; }, 2.0));
+    bool measured = false;
+    // A chunk mixed between reading the count and the sound's start would blur the figure.
+    for (int attempt = 0; attempt < 5 && !measured; ++attempt) {
+        probe.firstSound = -1;
+        const long long asked = probe.frames;
+        const int id = audio.playEffect(tone);
+        if (probe.frames != asked) {
+            audio.stopEffect(id);
+            wait(0.1);
+            continue;
+        }
+        ASSERT_TRUE(tessaro::testing::pumpUntil([] {}, [&] { return probe.firstSound >= 0; }, 2.0));
+        EXPECT_LT(probe.firstSound - asked, 16) << "frames of silence before the sound";
+        measured = true;
+        audio.stopEffect(id);
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    EXPECT_TRUE(measured);
+    const double chunkSeconds =
+        probe.chunkFrames / static_cast<double>(engine::AudioDevice::getInstance().frequency());
+    EXPECT_GT(chunkSeconds, 0.0);
+    EXPECT_LE(chunkSeconds, 0.05);
 }
 
 TEST_F(SimpleAudioEngineTest, EffectsStopPauseAndResumeByIdOrAllTogether) {

@@ -173,3 +173,34 @@ TEST_F(InputTest, FocusLossAndMinimiseAreOneBackgroundUntilTheyReturn) {
 }
 
 }  // namespace
+
+// SDL leaves the controllers to the pump: each press and release of an open controller must be
+// read by the very next poll, with nobody else asking SDL to update them.
+TEST_F(InputTest, AnOpenControllersPressesAreReadByTheNextPoll) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    std::vector<engine::KeyCode> pressed;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyPressed = [&pressed](engine::KeyCode key, engine::Event*) {
+        pressed.push_back(key);
+    };
+    director().getEventDispatcher()->addEventListenerWithFixedPriority(keys, -2);
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    pump.pollAll();
+    SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(pad, nullptr) << "the pump did not open the controller";
+    for (int press = 0; press < 3; ++press) {
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+        pump.pollAll();
+        EXPECT_EQ(pressed.size(), static_cast<std::size_t>(press + 1)) << "press " << press;
+        SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+        pump.pollAll();
+        EXPECT_EQ(released.size(), static_cast<std::size_t>(press + 1)) << "release " << press;
+    }
+    EXPECT_EQ(released, std::vector<engine::KeyCode>(3, engine::KeyCode::Enter));
+    SDL_JoystickDetachVirtual(device);
+    pump.pollAll();
+    pump.closeControllers();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+}

@@ -10,7 +10,11 @@ namespace {
 
 constexpr int kWantedDecoders = MIX_INIT_MP3 | MIX_INIT_OGG;
 constexpr int kFrequency = 44100;
-constexpr int kChunkFrames = 1024;  // about 23 ms: short enough for effects to start on time
+// The mixer is woken once a chunk. 2048 frames are 46 ms: a sound asked for starts within that
+// (the next chunk the mixer fills), under the ~50 ms by which a sound may trail what is seen
+// before it feels late, and half as many wakes as 1024 (23 ms) cost noticeably less on a
+// screen at rest, where the music is all that plays.
+constexpr int kChunkFrames = 2048;
 
 int bytesPerSample(Uint16 format) {
     return SDL_AUDIO_BITSIZE(format) / 8;

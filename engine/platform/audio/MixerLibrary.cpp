@@ -93,6 +93,10 @@ TESSARO_MIXER_FORWARD_LOAD(Mix_Music, Mix_LoadMUS_RW)
 TESSARO_MIXER_FORWARD_VOID(Mix_FreeChunk, (Mix_Chunk * chunk), (chunk))
 TESSARO_MIXER_FORWARD_VOID(Mix_FreeMusic, (Mix_Music * music), (music))
 TESSARO_MIXER_FORWARD_VOID(Mix_ChannelFinished, (void(SDLCALL * finished)(int channel)), (finished))
+TESSARO_MIXER_FORWARD_VOID(Mix_SetPostMix,
+                           (void(SDLCALL * mixed)(void* data, Uint8* stream, int length),
+                            void* data),
+                           (mixed, data))
 TESSARO_MIXER_FORWARD(int, Mix_SetPanning, (int channel, Uint8 left, Uint8 right),
                       (channel, left, right), 0)
 TESSARO_MIXER_FORWARD(int, Mix_Volume, (int channel, int volume), (channel, volume), 0)
