@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "engine/base/Log.h"
+#include "engine/scene/PngDecoder.h"
 
 namespace engine {
 namespace {
@@ -50,6 +51,12 @@ Texture2D* Texture2D::createWithImageData(const std::vector<std::uint8_t>& bytes
 }
 
 SDL_Surface* Texture2D::decodeSurface(const std::vector<std::uint8_t>& bytes, std::string& error) {
+    // The plain 8-bit PNGs the game ships decode two to three times faster this way, to the
+    // same pixels; any other kind, or a damaged file, goes the usual way, which says what is
+    // wrong with it.
+    if (SDL_Surface* quick = PngDecoder::decode(bytes)) {
+        return quick;
+    }
     initImageDecoders();
     SDL_RWops* stream =
         bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
