@@ -1,5 +1,7 @@
 #include "game/play/BoxResult.h"
 
+#include <initializer_list>
+
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -17,8 +19,25 @@ namespace {
 
 constexpr const char* kFont = "font/Riffic Free Medium.ttf";
 constexpr float kButtonGap = 120;
+constexpr const char* kGreenLight = "dialog/light_green.png";
 constexpr const char* kRedPictures[] = {"dialog/light_red.png", "dialog/red_up.png",
                                         "dialog/red_down.png"};
+
+bool isLoaded(const char* picture) {
+    return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture) != nullptr;
+}
+
+// Decodes the pictures not loaded yet a frame's share at a time from now on.
+void decodeAhead(std::initializer_list<const char*> pictures) {
+    for (const char* picture : pictures) {
+        if (!isLoaded(picture)) {
+            engine::TextureCache::getInstance()->prefetch(picture);
+        }
+    }
+    if (BaseScene::hasInstance()) {
+        BaseScene::getInstance()->decodeAheadOverFrames();
+    }
+}
 
 engine::FiniteTimeAction* after(float delay, engine::FiniteTimeAction* action) {
     return engine::Sequence::create({engine::DelayTime::create(delay), action});
@@ -47,8 +66,20 @@ engine::Label* BoxResult::getLabel(int index) const {
 
 void BoxResult::_showFrame(bool lost) {
     _lost = lost;
-    auto* greenLight = WSprite::create("dialog/light_green.png");
+    // The glow is the one picture of megabytes the dialog opens with, and a game's end gives
+    // no warning: when it is not decoded yet, the dialog waits hidden for a few frames while
+    // it is, its own timeline already running, and shows with the glow in its place.
+    const bool glowReady = isLoaded(kGreenLight);
+    auto* greenLight = WSprite::create(glowReady ? kGreenLight : "");
     addChild(greenLight, 1);
+    if (!glowReady) {
+        decodeAhead({kGreenLight});
+        setVisible(false);
+        runAction(after(kGlowWait, engine::CallFunc::create([this, greenLight] {
+                            greenLight->setFrame(kGreenLight);
+                            setVisible(true);
+                        })));
+    }
     auto* upper = WSprite::create("dialog/green_up.png");
     upper->setPosition(0, 75);
     addChild(upper, 10);
@@ -64,14 +95,7 @@ void BoxResult::_showFrame(bool lost) {
     }
     // The red of a lost game shows only after a second: its pictures (megabytes decoded) are
     // decoded over the frames before it, not in the frame that opens the dialog.
-    for (const char* picture : kRedPictures) {
-        if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)) {
-            engine::TextureCache::getInstance()->prefetch(picture);
-        }
-    }
-    if (BaseScene::hasInstance()) {
-        BaseScene::getInstance()->decodeAheadOverFrames();
-    }
+    decodeAhead({kRedPictures[0], kRedPictures[1], kRedPictures[2]});
     for (engine::Node* green :
          {static_cast<engine::Node*>(greenLight), static_cast<engine::Node*>(upper),
           static_cast<engine::Node*>(lower)}) {

@@ -176,6 +176,44 @@ TEST_F(Missions, ALostMissionTurnsRedAfterASecondFromPicturesDecodedMeanwhile) {
     EXPECT_EQ(red->getOpacity(), 255);
 }
 
+TEST_F(Missions, TheResultShowsOnceItsGlowIsDecodedWithItsTimelineAlreadyRunning) {
+    constexpr const char* kGlow = "dialog/light_green.png";
+    const auto glow = [](BoxResult& box) -> const engine::Sprite* {
+        for (engine::Node* node : WSupport::getAllChildren(&box)) {
+            auto* sprite = dynamic_cast<WSprite*>(node);
+            if (sprite && sprite->getimageNameNow() == kGlow) {
+                return sprite;
+            }
+        }
+        return nullptr;
+    };
+    GameScene* scene = openMission("turn_play:1\n", "1:30\n");
+    WSupport::releaseLargeUnusedPictures();
+    dragCells(1, 3, 1, 4);
+    for (int frame = 0; frame < 1200 && !scene->getBoxResult(); ++frame) {
+        frames(1);
+    }
+    ASSERT_NE(scene->getBoxResult(), nullptr);
+    BoxResult& result = *scene->getBoxResult();
+    auto& textures = *engine::TextureCache::getInstance();
+    EXPECT_FALSE(result.isVisible());
+    EXPECT_TRUE(textures.isPrefetching(kGlow)) << "not decoded in the frame the dialog opens";
+    int waited = 0;
+    for (; waited < 10 && !result.isVisible(); ++waited) {
+        frames(1);
+    }
+    EXPECT_LE(waited, 5);
+    ASSERT_TRUE(result.isVisible());
+    ASSERT_NE(glow(result), nullptr);
+    EXPECT_NE(glow(result)->getTexture(), nullptr) << "it shows with its glow";
+    EXPECT_FALSE(textures.isPrefetching(kGlow));
+    // Its buttons wake 2.8 s from the start, as if it had shown at once.
+    advance(2.8f - static_cast<float>(waited) / 60 - 0.05f);
+    EXPECT_FALSE(result.getButtons()[0]->isTouchEnabled());
+    advance(0.1f);
+    EXPECT_TRUE(result.getButtons()[0]->isTouchEnabled());
+}
+
 TEST_F(Missions, TheResultLeadsOnReplaysOrReturnsToTheModeChoice) {
     GameDefine::getInstance()->setLevelMax(2);
     GameScene* scene = openMission("turn_play:5\n", "1:3\n");
