@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -158,8 +159,19 @@ int DesktopShell::run(engine::Application& application) {
                             }
                         }});
     auto* director = engine::Director::getInstance();
+    if (_window) {
+        _watch = std::make_unique<engine::WindowSystemWatch>(_window->sdlWindow());
+    }
     director->setInputPump([this, director] {
-        _pump.pollAll();
+        if (_watch) {
+            // A frame drawn, or the window moved or resized by the shell, spoke to the window
+            // system since the last poll.
+            const auto drawn = director->getDrawnFrames();
+            _pump.pollAll(*_watch, drawn != _drawnAtPoll || std::exchange(_windowTouched, false));
+            _drawnAtPoll = drawn;
+        } else {
+            _pump.pollAll();
+        }
         if (!_options.script.empty()) {
             engine::FrameNotes::Timer scripted(director->frameNotes(), "script", "");
             _script->tick(director->getDeltaTime());
@@ -207,6 +219,7 @@ void DesktopShell::finishStartup() {
 }
 
 void DesktopShell::toggleFullscreen() {
+    _windowTouched = true;
     _window->toggleFullscreen();
     SDL_Window* window = _window->sdlWindow();
     // Back from full screen, the window gets the size it had (not every window system

@@ -17,6 +17,7 @@
 #include "app/desktop/StartupReport.h"
 #include "app/desktop/WindowMemory.h"
 #include "engine/render/SdlEventPump.h"
+#include "engine/render/WindowSystemWatch.h"
 
 namespace engine {
 class Application;
@@ -61,6 +62,10 @@ class DesktopShell {
     std::unique_ptr<ScriptRunner> _script;
     FrameMeter _meter;
     engine::DesktopWindow* _window = nullptr;  // the Director's renderer, seen as a window
+    // Tells the pump when the window system has nothing for it (a window on X11 only).
+    std::unique_ptr<engine::WindowSystemWatch> _watch;
+    unsigned long long _drawnAtPoll = 0;
+    bool _windowTouched = false;  // the shell changed the window since the last poll
     bool _quit = false;
     std::function<void()> _ready;
     std::unique_ptr<WindowMemory> _memory;

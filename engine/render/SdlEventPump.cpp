@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/render/WindowSystemWatch.h"
 
 namespace engine {
 namespace {
@@ -70,6 +71,26 @@ void SdlEventPump::pollAll() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         handle(event);
+    }
+}
+
+void SdlEventPump::pollAll(const WindowSystemWatch& watch, bool spokeToWindowSystem) {
+    if (spokeToWindowSystem || ++_quietPolls >= kQuietPolls || watch.mayHaveInput()) {
+        _quietPolls = 0;
+        pollAll();
+        return;
+    }
+    updateControllers();
+    readQueue();
+}
+
+void SdlEventPump::readQueue() {
+    SDL_Event events[16];
+    int count = 0;
+    while ((count = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+        for (int i = 0; i < count; ++i) {
+            handle(events[i]);
+        }
     }
 }
 

@@ -28,6 +28,7 @@ struct _SDL_GameController;  // SDL's SDL_GameController
 namespace engine {
 
 class Application;
+class WindowSystemWatch;
 
 class SdlEventPump {
   public:
@@ -54,6 +55,14 @@ class SdlEventPump {
 
     // Handles every pending event.
     void pollAll();
+    // The same, but SDL's look at the window system is skipped while `watch` knows it quiet
+    // and nothing spoke to it since the last poll (drawing reads the connection while it waits
+    // for the window system, and may leave events with Xlib), kQuietPolls polls in a row at
+    // most: what SDL does on a timer there (a focus change it holds back, the screen saver,
+    // Ctrl+C) waits a tenth of a second more at worst. Controllers and the events other
+    // threads post are read every time.
+    void pollAll(const WindowSystemWatch& watch, bool spokeToWindowSystem);
+    static constexpr int kQuietPolls = 6;
     void handle(const SDL_Event& event);
     bool isInBackground() const { return _background; }
     // Background and foreground as the platform would send them (scripts use these too).
@@ -64,6 +73,7 @@ class SdlEventPump {
 
   private:
     void updateControllers();
+    void readQueue();
     void handleWindowEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void handleFinger(const SDL_Event& event);
@@ -85,6 +95,7 @@ class SdlEventPump {
     // Open game controllers by their joystick instance id.
     std::map<std::int32_t, ::_SDL_GameController*> _controllers;
     int _pollsSincePlugCheck = kPlugCheckPolls;
+    int _quietPolls = 0;
 };
 
 }  // namespace engine

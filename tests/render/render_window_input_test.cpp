@@ -1,0 +1,138 @@
+// The event pump on a real X server (an Xvfb the test starts): while the window system is quiet
+// the pump may leave SDL's look at it for a few frames, but whatever the window system sends
+// must still be read by the very next poll, wherever it waits (the socket, or Xlib's queue
+// after a round trip read it there).
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, Bool) would clash with its names.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "engine/render/SdlEventPump.h"
+#include "engine/render/SdlWindow.h"
+#include "engine/render/WindowSystemWatch.h"
+
+namespace {
+
+// An X server of the test's own, on a display number no one else uses.
+class Xvfb {
+  public:
+    Xvfb() {
+        const char* server = "/usr/bin/Xvfb";
+        if (access(server, X_OK) != 0) {
+            return;
+        }
+        for (int number = 140 + getpid() % 60; number < 260 && _pid <= 0; ++number) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+            if (std::filesystem::exists(socket) ||
+                std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+                continue;
+            }
+            _display = ":" + std::to_string(number);
+            _pid = fork();
+            if (_pid == 0) {
+                execl(server, server, _display.c_str(), "-screen", "0", "640x480x24", "-nolisten",
+                      "tcp", static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int tries = 0; tries < 200 && !std::filesystem::exists(socket); ++tries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            if (!std::filesystem::exists(socket)) {
+                stop();
+            }
+        }
+    }
+    ~Xvfb() { stop(); }
+    bool running() const { return _pid > 0; }
+    const std::string& display() const { return _display; }
+
+  private:
+    void stop() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+        _pid = -1;
+    }
+    pid_t _pid = -1;
+    std::string _display;
+};
+
+// What a window manager sends when the player closes the window.
+void askToClose(Display* other, Window window) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+    XSendEvent(other, window, False, NoEventMask, &close);
+    XSync(other, False);
+}
+
+TEST(WindowInputTest, WhatTheWindowSystemSendsIsReadByTheNextPollWhereverItWaits) {
+    Xvfb server;
+    if (!server.running()) {
+        GTEST_SKIP() << "no Xvfb to start";
+    }
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        engine::SdlWindow window;
+        ASSERT_TRUE(window.open("input", 64, 64));
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(window.get(), &info));
+        Display* other = XOpenDisplay(server.display().c_str());
+        ASSERT_NE(other, nullptr);
+
+        engine::WindowSystemWatch watch(window.get());
+        ASSERT_TRUE(watch.canTell());
+        int closes = 0;
+        engine::SdlEventPump pump;
+        pump.setHooks({.quit = [&] { ++closes; },
+                       .toggleFullscreen = nullptr,
+                       .resized = nullptr,
+                       .exposed = nullptr});
+        // Mapping and exposing the window come first; then the connection goes quiet.
+        for (int i = 0; i < 50 && (i < 5 || watch.mayHaveInput()); ++i) {
+            pump.pollAll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(watch.mayHaveInput());
+
+        // After every number of quiet polls, an event in the socket and one already read into
+        // Xlib's queue by a round trip (as drawing makes) are both read by the next poll.
+        int expected = 0;
+        for (bool roundTrip : {false, true}) {
+            for (int quiet = 0; quiet <= engine::SdlEventPump::kQuietPolls; ++quiet) {
+                SCOPED_TRACE(testing::Message()
+                             << "round trip " << roundTrip << ", " << quiet << " quiet polls");
+                for (int i = 0; i < quiet; ++i) {
+                    pump.pollAll(watch, false);
+                }
+                askToClose(other, info.info.x11.window);
+                if (roundTrip) {
+                    XSync(info.info.x11.display, False);
+                }
+                pump.pollAll(watch, false);
+                EXPECT_EQ(closes, ++expected);
+            }
+        }
+        XCloseDisplay(other);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
