@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -15,6 +16,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/SurfaceWindowRenderer.h"
 #include "game/libs/WSupport.h"
 #include "game/shell/core/BaseScene.h"
 #include "game/shell/core/TopLayer.h"
@@ -134,5 +136,56 @@ void BM_OpenHelp(benchmark::State& state) {
     engine::AutoreleasePool::getInstance().clear();
 }
 BENCHMARK(BM_OpenHelp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Home at rest in the software window (SDL's dummy video driver): each frame the character sways
+// and only its square is repainted. The second run waits 1/60 s between frames, as the game does:
+// a core that slept meanwhile starts each frame with little of it in its caches, which costs
+// several times what frames drawn back to back do. The counter is the median frame.
+void BM_HomeAtRestFrames(benchmark::State& state) {
+    const bool paced = state.range(0) != 0;
+    TempDir data;
+    setenv("TESSARO_DATA_DIR", data.path().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    freshEngine(false);
+    engine::SdlWindow window;
+    if (!window.open("bench", 480, 853)) {
+        state.SkipWithError("no window");
+        return;
+    }
+    auto renderer = std::make_unique<engine::SurfaceWindowRenderer>(std::move(window));
+    if (!renderer->start()) {
+        state.SkipWithError("no window surface");
+        return;
+    }
+    director().setRenderer(std::move(renderer));
+    GameApplication game({});
+    game.applicationDidFinishLaunching();
+    while (!homeTakesTouches()) {
+        director().advance(engine::Director::kFrameStep);
+    }
+    for (int i = 0; i < 120; ++i) {
+        director().advance(engine::Director::kFrameStep);  // the layers above and below settle
+    }
+    std::vector<double> frames;
+    for (auto _ : state) {
+        for (int frame = 0; frame < 60; ++frame) {
+            if (paced) {
+                state.PauseTiming();
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+                state.ResumeTiming();
+            }
+            const auto start = Clock::now();
+            director().advance(engine::Director::kFrameStep);
+            frames.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_frame_us"] = frames[frames.size() / 2];
+    BaseScene::destroyInstance();
+    director().setRenderer(nullptr);
+    engine::AutoreleasePool::getInstance().clear();
+}
+BENCHMARK(BM_HomeAtRestFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

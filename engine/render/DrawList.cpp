@@ -7,6 +7,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/render/CacheAhead.h"
 #include "engine/render/SoftwareRasterizer.h"
 
 namespace engine {
@@ -70,6 +71,43 @@ class Fingerprint {
   private:
     std::uint64_t _h = 0x84222325cbf29ce4ull;
 };
+
+// The texels of `picture` a triangle reads where it lies inside `area`: its texture positions
+// at the corners of that part of its box, within those of its own corners, a texel to spare.
+PixelRect texelsRead(const RasterVertex* t, const PixelRect& area, const SDL_Surface& picture) {
+    const PixelRect box = intersection(boundsOf(t, 3), area);
+    const float det = (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
+    if (box.isEmpty() || det == 0) {
+        return {};
+    }
+    const auto w = static_cast<float>(picture.w), h = static_cast<float>(picture.h);
+    // u and v as planes over the output, from the three corners.
+    auto plane = [&](float f0, float f1, float f2) {
+        float dx = ((f1 - f0) * (t[2].y - t[0].y) - (f2 - f0) * (t[1].y - t[0].y)) / det;
+        float dy = ((f2 - f0) * (t[1].x - t[0].x) - (f1 - f0) * (t[2].x - t[0].x)) / det;
+        return [=](float x, float y) { return f0 + dx * (x - t[0].x) + dy * (y - t[0].y); };
+    };
+    auto u = plane(t[0].u * w, t[1].u * w, t[2].u * w);
+    auto v = plane(t[0].v * h, t[1].v * h, t[2].v * h);
+    float u0 = std::min({t[0].u, t[1].u, t[2].u}) * w, u1 = std::max({t[0].u, t[1].u, t[2].u}) * w;
+    float v0 = std::min({t[0].v, t[1].v, t[2].v}) * h, v1 = std::max({t[0].v, t[1].v, t[2].v}) * h;
+    float lowU = u1, highU = u0, lowV = v1, highV = v0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const auto x = static_cast<float>(box.x + (corner & 1 ? box.w : 0));
+        const auto y = static_cast<float>(box.y + (corner & 2 ? box.h : 0));
+        lowU = std::min(lowU, u(x, y)), highU = std::max(highU, u(x, y));
+        lowV = std::min(lowV, v(x, y)), highV = std::max(highV, v(x, y));
+    }
+    if (!std::isfinite(lowU + highU + lowV + highV)) {
+        return {};  // a sliver of a triangle: nothing worth asking for
+    }
+    constexpr float kFar = 1 << 20;
+    auto whole = [&](float f) { return static_cast<int>(std::floor(std::clamp(f, -kFar, kFar))); };
+    const PixelRect read{whole(std::max(lowU, u0)) - 1, whole(std::max(lowV, v0)) - 1, 0, 0};
+    return intersection(PixelRect{read.x, read.y, whole(std::min(highU, u1)) + 2 - read.x,
+                                  whole(std::min(highV, v1)) + 2 - read.y},
+                        PixelRect{0, 0, picture.w, picture.h});
+}
 
 }  // namespace
 
@@ -223,6 +261,29 @@ void DrawList::paintRange(std::size_t first, std::size_t last, SDL_Surface* targ
         const SDL_Surface* pixels = batch.texture ? batch.texture->getSurface() : nullptr;
         raster.fillTriangles(_corners.data() + 3 * batch.first, batch.count, pixels, batch.blend,
                              batch.clip);
+    }
+}
+
+void DrawList::cachePicturesAhead(std::size_t first, std::size_t last,
+                                  const PixelRect& area) const {
+    // More than a core's cache would only push out what was asked for first.
+    constexpr long long kMostTexels = 64 * 1024;
+    for (std::size_t i = first; i < std::min(last, _batches.size()); ++i) {
+        const Batch& batch = _batches[i];
+        const SDL_Surface* picture = batch.texture ? batch.texture->getSurface() : nullptr;
+        if (!picture || intersection(batch.bounds, area).isEmpty()) {
+            continue;
+        }
+        PixelRect read;
+        for (std::size_t t = batch.first; t < batch.first + batch.count; ++t) {
+            PixelRect texels = texelsRead(_corners.data() + 3 * t, area, *picture);
+            if (!texels.isEmpty()) {
+                read = read.isEmpty() ? texels : unionOf(read, texels);
+            }
+        }
+        if (!read.isEmpty() && areaOf(read) <= kMostTexels) {
+            cacheRowsAhead(picture, read, CacheUse::Read);
+        }
     }
 }
 

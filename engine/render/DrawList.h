@@ -55,6 +55,9 @@ class DrawList {
     // Draws the batches [first, last) that touch `area` over what `target` holds there.
     void paintRange(std::size_t first, std::size_t last, SDL_Surface* target,
                     const PixelRect& area) const;
+    // Asks the caches for the picture texels batches [first, last) will read inside `area` (see
+    // CacheAhead), before painting there.
+    void cachePicturesAhead(std::size_t first, std::size_t last, const PixelRect& area) const;
     // How many leading batches this list and `other` share, the same and in the same order.
     std::size_t sharedPrefix(const DrawList& other) const;
     // The smallest rectangle holding every pixel batches [first, last) can touch (empty if none).

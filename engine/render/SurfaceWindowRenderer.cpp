@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/render/CacheAhead.h"
 #include "engine/scene/Texture2D.h"
 
 namespace engine {
@@ -129,7 +130,7 @@ void SurfaceWindowRenderer::endFrame() {
     std::vector<SDL_Rect> rects;
     FrameNotes& notes = Director::getInstance()->frameNotes();
     FrameNotes::Timer repainting(notes, "repaint", "");
-    long long pixels = 0;
+    std::vector<Repaint> repaints;
     for (const PixelRect& r : changed.rects()) {
         for (const OverLayer::Piece& piece : piecesOf(r, whole)) {
             if (piece.kind == OverLayer::Kind::Hides) {
@@ -145,12 +146,19 @@ void SurfaceWindowRenderer::endFrame() {
             if (piece.kind == OverLayer::Kind::Clear) {
                 last -= _over.count();  // the top batches leave these pixels as they are
             }
-            repaint(PixelRect{inside.x, inside.y, inside.w, inside.h}, last);
-            copyToWindow(_frame, window, inside);
-            rects.push_back(inside);
-            _lastChange.push_back(PixelRect{inside.x, inside.y, inside.w, inside.h});
-            pixels += static_cast<long long>(inside.w) * inside.h;
+            repaints.push_back(Repaint{PixelRect{inside.x, inside.y, inside.w, inside.h}, last});
         }
+    }
+    cacheAhead(repaints, window);
+    long long pixels = 0;
+    for (const Repaint& piece : repaints) {
+        const PixelRect& area = piece.area;
+        repaint(area, piece.last);
+        SDL_Rect inside{area.x, area.y, area.w, area.h};
+        copyToWindow(_frame, window, inside);
+        rects.push_back(inside);
+        _lastChange.push_back(area);
+        pixels += static_cast<long long>(area.w) * area.h;
     }
     if (notes.isRecording()) {
         repainting.stop(std::to_string(pixels / 1000) + "k px in " + std::to_string(rects.size()));
@@ -228,6 +236,30 @@ bool SurfaceWindowRenderer::SteadyRun::add(std::size_t steady, bool fresh) {
 
 bool SurfaceWindowRenderer::SteadyRun::beats(std::size_t layer) const {
     return least > 0 && (layer == 0 || (mayGrow && least > layer));
+}
+
+void SurfaceWindowRenderer::cacheAhead(const std::vector<Repaint>& repaints,
+                                       const SDL_Surface* window) const {
+    // A small change (a character breathing, a piece blinking) is what a core wakes to after a
+    // sleep, with its caches cold; a large one would only push out what was asked for first.
+    constexpr long long kMostPixels = 32 * 1024;
+    long long pixels = 0;
+    for (const Repaint& piece : repaints) {
+        pixels += static_cast<long long>(piece.area.w) * piece.area.h;
+    }
+    if (pixels > kMostPixels) {
+        return;
+    }
+    for (const Repaint& piece : repaints) {
+        if (_underCount > 0) {
+            cacheRowsAhead(_under, piece.area, CacheUse::Read);
+        }
+        cacheRowsAhead(_frame, piece.area, CacheUse::Write);
+        _next.cachePicturesAhead(_underCount, piece.last, piece.area);
+        if (!SDL_MUSTLOCK(window)) {
+            cacheRowsAhead(window, piece.area, CacheUse::Write);
+        }
+    }
 }
 
 void SurfaceWindowRenderer::repaint(const PixelRect& area, std::size_t last) {

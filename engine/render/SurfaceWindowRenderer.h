@@ -55,6 +55,14 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
 
   private:
     bool matchWindowSurface();
+    // A part of the frame to paint again, from the list's batches up to `last`.
+    struct Repaint {
+        PixelRect area;
+        std::size_t last;
+    };
+    // Asks the caches for the memory painting `repaints` and handing them to `window` will
+    // touch (see CacheAhead).
+    void cacheAhead(const std::vector<Repaint>& repaints, const SDL_Surface* window) const;
     // Repaints `area` of the kept frame from the list about to be shown, its batches up to
     // `last`.
     void repaint(const PixelRect& area, std::size_t last);
