@@ -117,6 +117,13 @@ std::vector<std::string> TextureCache::dropPrefetched() {
     return paths;
 }
 
+void TextureCache::dropPrefetched(const std::string& path) {
+    const auto ahead = findAhead(keyFor(path));
+    if (ahead != _ahead.end()) {
+        _ahead.erase(ahead);
+    }
+}
+
 void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
     if (texture) {
         _textures[keyFor(key)] = texture;

@@ -42,6 +42,8 @@ class TextureCache {
     // Lets go of the pictures asked for ahead that no addImage took, and names them as prefetch
     // was given them.
     std::vector<std::string> dropPrefetched();
+    // The same for one picture.
+    void dropPrefetched(const std::string& path);
     // Keeps a texture made elsewhere (a rendered text, a download) under `key`.
     void addTexture(Texture2D* texture, const std::string& key);
     Texture2D* getTextureForKey(const std::string& key) const;

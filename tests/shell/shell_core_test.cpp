@@ -10,10 +10,12 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/ScrollView.h"
+#include "engine/scene/TextureCache.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WSprite.h"
+#include "game/libs/WSupport.h"
 #include "game/progress/SettingController.h"
 #include "game/shell/core/BaseScene.h"
 #include "game/shell/core/BoxCredit.h"
@@ -326,6 +328,33 @@ TEST_F(DialogTest, HelpTurnsOnePageAtATimeAndOnlyOnLongSwipes) {
     advance(1.1f);
     help.moveTo(BoxHelp::kDirectionPrevious);
     EXPECT_EQ(help.getCurrentPage(), 0);
+}
+
+TEST_F(DialogTest, HelpDecodesThePagesEitherSideWhileOneIsReadAndKeepsNoneAfterClosing) {
+    WSupport::releaseLargeUnusedPictures();
+    root().attackChangeScene(SCENE_TYPE_HOME);
+    host().setVisibleBoxHelp(true, false);
+    advance(0.35f);
+    auto& help = shown<BoxHelp>(TopLayer::Dialog::Help);
+    ASSERT_GE(help.getPageCount(), 5);
+    auto& textures = *engine::TextureCache::getInstance();
+    help.moveTo(BoxHelp::kDirectionNext);  // on to picture 2
+    advance(1.1f);
+    EXPECT_TRUE(textures.isPrefetching("dialog/help3.png"));
+    for (int frame = 0; frame < 600 && textures.isDecoding(); ++frame) {
+        frames(1);
+    }
+    EXPECT_FALSE(textures.isDecoding()) << "decoded over the frames while a page is read";
+    help.moveTo(BoxHelp::kDirectionNext);
+    EXPECT_EQ(help.getPage(help.getCurrentPage())->getimageNameNow(), "dialog/help3.png");
+    EXPECT_FALSE(textures.isPrefetching("dialog/help3.png")) << "the turn took it ready";
+    EXPECT_TRUE(textures.isPrefetching("dialog/help4.png"));
+    advance(1.1f);
+    host().setVisibleBoxHelp(false, false);
+    advance(0.5f);
+    EXPECT_FALSE(textures.isPrefetching("dialog/help4.png")) << "nothing kept beyond the dialog";
+    frames(1);
+    WSupport::releaseLargeUnusedPictures();  // the pages shown, for the cases after this one
 }
 
 TEST_F(DialogTest, PauseSwitchesCountOnlyFullVolumeAsOn) {

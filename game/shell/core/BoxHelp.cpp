@@ -6,10 +6,13 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WSprite.h"
+#include "game/shell/core/BaseScene.h"
 #include "game/shell/core/ShellButtons.h"
 
 namespace {
@@ -51,8 +54,9 @@ int BoxHelp::countPages() {
 bool BoxHelp::init() {
     engine::Node::init();
     // Page index 0 shows the last picture, so turning forward from picture 1 shows picture 2.
-    // Only the page on show is decoded when the dialog opens; each other page gets its picture
-    // as it turns up (a page is megabytes, and opening must fit in a frame).
+    // Only the page on show is decoded when the dialog opens; the pages either side of the one
+    // on show are decoded over the frames while it is read (a page is megabytes, and neither
+    // opening nor a turn may decode more than one in a frame).
     const int count = countPages();
     for (int i = 0; i < count; ++i) {
         _pictures.push_back(pictureNumbered(count - i));
@@ -62,6 +66,7 @@ bool BoxHelp::init() {
     }
     _current = count - 1;
     _pages.back()->setFrame(_pictures.back());
+    _decodeNeighbours();
     const engine::Size device = WDesign::getDeviceSize();
     auto* previous = ShellButtons::quietButton("button/btn_pre.png", [this] {
         moveTo(kDirectionPrevious);
@@ -105,6 +110,28 @@ bool BoxHelp::init() {
     return true;
 }
 
+void BoxHelp::onExit() {
+    // A page asked for and never turned to is not kept beyond the dialog.
+    for (const std::string& picture : _pictures) {
+        engine::TextureCache::getInstance()->dropPrefetched(picture);
+    }
+    engine::Node::onExit();
+}
+
+void BoxHelp::_decodeNeighbours() {
+    const int count = getPageCount();
+    for (int step : {-1, 1}) {
+        const std::string& picture =
+            _pictures[static_cast<std::size_t>((_current + step + count) % count)];
+        if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)) {
+            engine::TextureCache::getInstance()->prefetch(picture);
+        }
+    }
+    if (BaseScene::hasInstance()) {
+        BaseScene::getInstance()->decodeAheadOverFrames();
+    }
+}
+
 bool BoxHelp::_acceptsTouch() const {
     return shownInScene(this) && !isBusy();
 }
@@ -124,6 +151,7 @@ void BoxHelp::moveTo(int direction) {
 
     WSprite* page = _pages[static_cast<std::size_t>(_current)];
     page->setFrame(_pictures[static_cast<std::size_t>(_current)]);
+    _decodeNeighbours();
     const float side = 1.1f * page->getContentSize().width;
     const engine::Vec2 out(direction == kDirectionNext ? side : -side, 0);
     page->runAction(engine::Sequence::create({

@@ -32,6 +32,7 @@ class BoxHelp : public engine::Node {
 
     static BoxHelp* create();
     bool init() override;
+    void onExit() override;
 
     void setCloseCallback(Callback callback) { _closeCallback = std::move(callback); }
     const Callback& getCloseCallback() const { return _closeCallback; }
@@ -50,6 +51,9 @@ class BoxHelp : public engine::Node {
 
   private:
     bool _acceptsTouch() const;
+    // Asks for the pictures of the pages either side of the one on show, decoded over the
+    // frames while it is read, so that a turn finds its picture ready.
+    void _decodeNeighbours();
 
     Callback _closeCallback;
     int _current = 0;
