@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <libdeflate.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -151,43 +153,96 @@ struct PngDecoder::State {
     std::vector<std::uint8_t> rows;
     std::uint8_t* above = nullptr;
     std::uint8_t* row = nullptr;
-    std::size_t next = 0;  // the next row to unfilter
-    bool inflated = false;
+    std::size_t next = 0;      // the next row to unfilter
+    std::size_t inflated = 0;  // bytes of `filtered` inflated so far
+    z_stream stream{};
+    bool streaming = false;
+    bool prepared = false;
     bool failed = false;
-    ~State() { SDL_FreeSurface(surface); }
+    ~State() {
+        if (streaming) {
+            inflateEnd(&stream);
+        }
+        SDL_FreeSurface(surface);
+    }
 
     std::size_t stride() const { return std::size_t{chunks.width} * chunks.channels; }
-    bool inflate();
+    std::size_t filteredSize() const { return (stride() + 1) * chunks.height; }
+    void prepare();
+    bool inflateWhole();
+    bool inflateTo(std::size_t bytes);
     template <std::size_t Channels>
     bool decodeRow();
 };
 
-bool PngDecoder::State::inflate() {
-    const std::size_t height = chunks.height;
-    const std::size_t filteredSize = (stride() + 1) * height;
-    const std::size_t pixelsSize = static_cast<std::size_t>(surface->pitch) * height;
+void PngDecoder::State::prepare() {
+    const std::size_t pixelsSize = static_cast<std::size_t>(surface->pitch) * chunks.height;
     // RGB rows, filter byte and all, are smaller than the RGBA rows they become: they are
     // inflated into the end of the surface itself, and each row's pixels land in front of
     // the rows still to be read. One buffer's pages, not two, are touched for the first time.
-    filtered = static_cast<std::uint8_t*>(surface->pixels) + (pixelsSize - filteredSize);
-    if (filteredSize > pixelsSize) {
-        separate.reset(new std::uint8_t[filteredSize]);
+    filtered = static_cast<std::uint8_t*>(surface->pixels) + (pixelsSize - filteredSize());
+    if (filteredSize() > pixelsSize) {
+        separate.reset(new std::uint8_t[filteredSize()]);
         filtered = separate.get();
     }
+    rows.assign(2 * stride(), 0);
+    above = rows.data();
+    row = rows.data() + stride();
+    prepared = true;
+}
+
+// All the rows at once, the quickest way.
+bool PngDecoder::State::inflateWhole() {
     DecompressorPtr decompressor(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
     std::size_t produced = 0;
     if (!decompressor ||
         libdeflate_zlib_decompress(decompressor.get(), chunks.compressed.data(),
-                                   chunks.compressed.size(), filtered, filteredSize,
+                                   chunks.compressed.size(), filtered, filteredSize(),
                                    &produced) != LIBDEFLATE_SUCCESS ||
-        produced != filteredSize) {
+        produced != filteredSize()) {
         return false;
     }
+    inflated = produced;
     chunks.compressed = {};
-    rows.assign(2 * stride(), 0);
-    above = rows.data();
-    row = rows.data() + stride();
     return true;
+}
+
+// The rows up to `bytes` of them inflated, a stretch at a time; as strict as the whole inflate:
+// the stream must end, checksum and all, exactly with the last row.
+bool PngDecoder::State::inflateTo(std::size_t bytes) {
+    if (!streaming) {
+        if (inflateInit(&stream) != Z_OK) {
+            return false;
+        }
+        streaming = true;
+        stream.next_in = chunks.compressed.data();
+        stream.avail_in = static_cast<uInt>(chunks.compressed.size());
+    }
+    while (inflated < bytes) {
+        stream.next_out = filtered + inflated;
+        stream.avail_out = static_cast<uInt>(bytes - inflated);
+        const int result = ::inflate(&stream, Z_NO_FLUSH);
+        inflated = static_cast<std::size_t>(stream.next_out - filtered);
+        if (result == Z_STREAM_END) {
+            break;
+        }
+        if (result != Z_OK) {
+            return false;
+        }
+    }
+    if (inflated < filteredSize()) {
+        return inflated == bytes;
+    }
+    // Every row is in: the stream must end here, with nothing after the last row.
+    std::uint8_t beyond = 0;
+    stream.next_out = &beyond;
+    stream.avail_out = 1;
+    const int result = ::inflate(&stream, Z_FINISH);
+    const bool ended = result == Z_STREAM_END && stream.avail_out == 1;
+    inflateEnd(&stream);
+    streaming = false;
+    chunks.compressed = {};
+    return ended;
 }
 
 template <std::size_t Channels>
@@ -241,9 +296,16 @@ bool PngDecoder::decodeRows(std::size_t count) {
     if (state.failed) {
         return false;
     }
-    if (!state.inflated) {
-        state.inflated = true;
-        if (!state.inflate()) {
+    if (!state.prepared) {
+        state.prepare();
+    }
+    // A call for every row left, with none inflated yet, inflates them all at once; otherwise
+    // only as far as the rows asked for, so that a band costs its own share.
+    const std::size_t end = std::min<std::size_t>(state.chunks.height, state.next + count);
+    const std::size_t needed = end * (state.stride() + 1);
+    if (state.inflated < needed) {
+        const bool whole = state.inflated == 0 && !state.streaming && end == state.chunks.height;
+        if (!(whole ? state.inflateWhole() : state.inflateTo(needed))) {
             state.failed = true;
             return false;
         }

@@ -33,8 +33,9 @@ class PngDecoder {
     static Texture2D* createTexture(const std::vector<std::uint8_t>& bytes,
                                     const std::string& path);
 
-    // The same a few rows at a time: the first call inflates the whole picture, every call
-    // unfilters up to `count` rows more. The bytes are read here and not kept.
+    // The same a few rows at a time: every call inflates and unfilters up to `count` rows more
+    // (a first call for all the rows inflates them at once, the quickest way). The bytes are
+    // read here and not kept.
     explicit PngDecoder(const std::vector<std::uint8_t>& bytes);
     PngDecoder(const PngDecoder&) = delete;
     PngDecoder& operator=(const PngDecoder&) = delete;

@@ -22,11 +22,16 @@ bool StepwisePicture::decodeUntil(Clock::time_point deadline) {
     if (_done) {
         return true;
     }
+    // Making and clearing the surface is a step of its own: it ends the turn when its time is
+    // up, so that it adds nothing to a turn already spent. Each band inflates its own rows.
     if (!_png) {
         _png = std::make_unique<PngDecoder>(_bytes);
         if (!_png->isReadable()) {
             _decodeWhole();
             return true;
+        }
+        if (Clock::now() >= deadline) {
+            return false;
         }
     }
     do {

@@ -1,8 +1,9 @@
 // StepwisePicture: one picture decoded a band of rows at a time, on the main thread, so that a
 // background of several megabytes can be decoded over the frames a screen change's cover shows
-// instead of inside one frame. The plain PNGs PngDecoder reads are inflated at the first step and
-// unfiltered a band of rows a step; anything else (a palette, a JPEG, a damaged file) is decoded
-// whole at its first step. The pixels are those Texture2D decodes itself (ABGR8888).
+// instead of inside one frame. The plain PNGs PngDecoder reads get their surface at the first
+// step, then are inflated and unfiltered a band of rows a step; anything else (a palette, a
+// JPEG, a damaged file) is decoded whole at its first step. The pixels are those Texture2D decodes
+// itself (ABGR8888).
 //
 //     StepwisePicture picture(bytes);
 //     while (!picture.decodeUntil(deadlineOfThisFrame)) { /* next frame */ }
@@ -30,8 +31,8 @@ class StepwisePicture {
     StepwisePicture& operator=(const StepwisePicture&) = delete;
     ~StepwisePicture();
 
-    // Decodes rows until `deadline` has passed (at least one band); true once the picture is
-    // complete or has failed.
+    // Decodes until `deadline` has passed, at least one step (making the surface, or a band of
+    // rows); true once the picture is complete or has failed.
     bool decodeUntil(Clock::time_point deadline);
     bool isDone() const { return _done; }
     // The whole picture, finishing it first; the caller owns it. Null when the bytes were no

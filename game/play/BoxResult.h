@@ -28,7 +28,7 @@ class BoxResult : public engine::Node {
     static BoxResult* create();
     // When the glow is not decoded yet, the dialog waits hidden this long while it is decoded
     // over the frames; everything else starts at once, as it would.
-    static constexpr float kGlowWait = 4.0f / 60.0f;
+    static constexpr float kGlowWait = 5.0f / 60.0f;
     bool init() override { return Node::init(); }
 
     std::function<void()> callbackReplay;

@@ -202,7 +202,7 @@ TEST_F(Missions, TheResultShowsOnceItsGlowIsDecodedWithItsTimelineAlreadyRunning
     for (; waited < 10 && !result.isVisible(); ++waited) {
         frames(1);
     }
-    EXPECT_LE(waited, 5);
+    EXPECT_LE(waited, static_cast<int>(BoxResult::kGlowWait * 60) + 1);
     ASSERT_TRUE(result.isVisible());
     ASSERT_NE(glow(result), nullptr);
     EXPECT_NE(glow(result)->getTexture(), nullptr) << "it shows with its glow";

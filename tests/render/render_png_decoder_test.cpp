@@ -3,11 +3,12 @@
 // leaves to the usual path.
 #include "engine/scene/PngDecoder.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +42,17 @@ SurfacePtr usualDecode(const Bytes& bytes) {
 
 SurfacePtr quickDecode(const Bytes& bytes) {
     return {engine::PngDecoder::decode(bytes), &SDL_FreeSurface};
+}
+
+// The same a band of eight rows at a time, as pictures decoded over frames are.
+SurfacePtr bandedDecode(const Bytes& bytes) {
+    engine::PngDecoder decoder(bytes);
+    while (decoder.isReadable() && !decoder.isComplete()) {
+        if (!decoder.decodeRows(8)) {
+            return {nullptr, &SDL_FreeSurface};
+        }
+    }
+    return {decoder.takeSurface(), &SDL_FreeSurface};
 }
 
 // Row by row, since the two may pad their rows differently.
@@ -78,6 +90,9 @@ TEST(PngDecoder, EveryShippedPictureDecodesToTheUsualPixels) {
         // Every shipped picture is an 8-bit RGB or RGBA one, which the quick decoder takes.
         ASSERT_TRUE(quick) << entry.path();
         EXPECT_TRUE(samePixels(*quick, *usual)) << entry.path();
+        const SurfacePtr banded = bandedDecode(bytes);
+        ASSERT_TRUE(banded) << entry.path();
+        EXPECT_TRUE(samePixels(*banded, *usual)) << entry.path();
         ++compared;
     }
     EXPECT_GT(compared, 100);
@@ -97,6 +112,22 @@ TEST(PngDecoder, LeavesOtherKindsAndDamagedFilesToTheUsualPath) {
     Bytes flipped = loading;
     flipped[flipped.size() / 2] ^= 0x40;  // inside the rows: the chunk's CRC no longer holds
     const Bytes cut(loading.begin(), loading.begin() + static_cast<long>(loading.size() / 2));
+    // A byte of the compressed rows changed and the chunk's CRC made to match: only the
+    // inflating can tell.
+    Bytes inflatesWrong = loading;
+    const auto idat = std::search(inflatesWrong.begin(), inflatesWrong.end(), "IDAT", "IDAT" + 4);
+    ASSERT_NE(idat, inflatesWrong.end());
+    const std::size_t type = static_cast<std::size_t>(idat - inflatesWrong.begin());
+    const std::size_t length = (std::size_t{inflatesWrong[type - 4]} << 24) |
+                               (std::size_t{inflatesWrong[type - 3]} << 16) |
+                               (std::size_t{inflatesWrong[type - 2]} << 8) |
+                               inflatesWrong[type - 1];
+    inflatesWrong[type + 4 + length / 2] ^= 0x40;
+    const uLong crc = crc32(0, &inflatesWrong[type], static_cast<uInt>(length + 4));
+    for (int i = 0; i < 4; ++i) {
+        inflatesWrong[type + 4 + length + static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    }
 
     struct Case {
         const char* name;
@@ -106,11 +137,13 @@ TEST(PngDecoder, LeavesOtherKindsAndDamagedFilesToTheUsualPath) {
         {"palette", readBytes(palettePath)},
         {"flipped byte", flipped},
         {"cut in half", cut},
+        {"rows that do not inflate", inflatesWrong},
         {"not a PNG", Bytes{'J', 'F', 'I', 'F', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"empty", {}},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(quickDecode(c.bytes)) << c.name;
+        EXPECT_FALSE(bandedDecode(c.bytes)) << c.name;
     }
     EXPECT_TRUE(usualDecode(readBytes(palettePath))) << "the usual path still reads it";
 }

@@ -86,12 +86,12 @@ TEST_F(PrefetchTest, APictureDecodedABandAtATimeIsTheOneDecodedWhole) {
             engine::Texture2D::createWithImageData(bytesOf(c.path), c.path));
         ASSERT_TRUE(whole);
         engine::StepwisePicture picture(bytesOf(c.path));
-        // Out of time, each step still decodes a band of eight rows.
+        // Out of time, each step still does one piece: the surface, then a band of eight rows.
         int steps = 1;
         while (!picture.decodeUntil(engine::StepwisePicture::Clock::time_point::min())) {
             ++steps;
         }
-        EXPECT_EQ(steps, c.inBands ? (whole->getPixelsHigh() + 7) / 8 : 1);
+        EXPECT_EQ(steps, c.inBands ? 1 + (whole->getPixelsHigh() + 7) / 8 : 1);
         SDL_Surface* surface = picture.takeSurface();
         ASSERT_NE(surface, nullptr);
         EXPECT_EQ(surface->format->format, SDL_PIXELFORMAT_ABGR8888);
