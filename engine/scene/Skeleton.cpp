@@ -132,6 +132,15 @@ void Skeleton::update(float dt) {
     for (auto& [index, track] : _tracks) {
         track.time += dt * _timeScale;
     }
+    if (_poseRate > 0) {
+        // A little slack, so that steps of exactly half the interval pose every second one.
+        const float interval = 1 / _poseRate;
+        _sincePose += dt;
+        if (_sincePose < interval * 0.999f) {
+            return;
+        }
+        _sincePose = std::max(0.0f, _sincePose - interval);
+    }
     pose();
 }
 

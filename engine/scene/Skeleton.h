@@ -6,6 +6,7 @@
 //     auto* hero = engine::Skeleton::create("ani/stick.json", "ani/stick.atlas");
 //     hero->setAnimation(1, "animation", true);
 //     hero->setTimeScale(0.75f);
+//     hero->setPoseRate(30);  // a slow idle loop needs no more
 //     home->addChild(hero);
 #pragma once
 
@@ -38,6 +39,10 @@ class Skeleton : public Node {
     void clearTracks();
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
+    // At most this many new poses a second (0: one every frame). A slow loop whose parts move
+    // about half a pixel a frame looks the same posed every other frame: each pose shown is the
+    // one of its moment, held a frame longer, and the screen changes half as often.
+    void setPoseRate(float posesPerSecond) { _poseRate = posesPerSecond; }
     // Drops every track's effect: back to the pose the file sets up.
     void setToSetupPose();
 
@@ -71,6 +76,8 @@ class Skeleton : public Node {
     std::vector<Sprite*> _slotSprites;                   // children, by slot
     std::map<int, Track> _tracks;
     float _timeScale = 1;
+    float _poseRate = 0;
+    float _sincePose = 0;  // seconds of play since the last pose, with a pose rate
 };
 
 }  // namespace engine

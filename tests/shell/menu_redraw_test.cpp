@@ -5,10 +5,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/scene/Skeleton.h"
 #include "game/play/ChooseScene.h"
 #include "game/shell/core/BaseScene.h"
 #include "game/shell/core/ButtonFinder.h"
@@ -32,6 +36,44 @@ bool showsAPicture() {
         }
     }
     return lit > (frame->w / 7) * (frame->h / 7) / 2;
+}
+
+// The first skeleton under `node`, depth first.
+engine::Skeleton* findSkeleton(engine::Node* node) {
+    if (auto* skeleton = dynamic_cast<engine::Skeleton*>(node)) {
+        return skeleton;
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::Skeleton* found = findSkeleton(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The corners of every part the skeleton shows, in window pixels.
+std::vector<engine::Vec2> cornersOf(const engine::Skeleton& skeleton) {
+    const engine::Director& director = *engine::Director::getInstance();
+    const engine::Size frame = director.getFrameSize(), design = director.getDesignResolutionSize();
+    const float pixels = std::min(frame.width / design.width, frame.height / design.height);
+    std::vector<engine::Vec2> corners;
+    for (engine::Node* part : skeleton.getChildren()) {
+        const engine::Size size = part->getContentSize();
+        for (const engine::Vec2& corner :
+             {engine::Vec2(0, 0), engine::Vec2(size.width, 0), engine::Vec2(0, size.height),
+              engine::Vec2(size.width, size.height)}) {
+            corners.push_back(part->convertToWorldSpace(corner) * pixels);
+        }
+    }
+    return corners;
+}
+
+float farthestMove(const std::vector<engine::Vec2>& from, const std::vector<engine::Vec2>& to) {
+    float farthest = 0;
+    for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
+        farthest = std::max(farthest, (to[i] - from[i]).length());
+    }
+    return farthest;
 }
 
 class MenuRedrawTest : public tessaro::testing::EngineTest {
@@ -91,12 +133,39 @@ TEST_F(MenuRedrawTest, HomeAtRestRepaintsOnlyTheCharactersSquare) {
         }
         mostPixels = std::max(mostPixels, pixels);
     }
-    EXPECT_LE(tessaro::testing::surfaceWindow().changedFrames() - changedBefore, 600u);
+    // The character takes a new pose every other frame.
+    EXPECT_LE(tessaro::testing::surfaceWindow().changedFrames() - changedBefore, 300u);
     // The character is about 110 × 140 pixels; the shelf's opaque rows in front of it are left.
     EXPECT_GT(mostPixels, 0);
     EXPECT_LE(mostPixels, 150 * 140);
     EXPECT_EQ(pixelsUnlikeOffscreen(), 0);
     EXPECT_TRUE(showsAPicture());
+}
+
+// The character is posed 30 times a second because its breathing is slow: over a whole loop no
+// corner of any of its parts moves much more than a pixel from one pose to the next (in an
+// 800-pixel-wide window, about half a pixel a frame at full rate). A livelier animation would
+// need every frame again.
+TEST_F(MenuRedrawTest, HomeCharacterMovesAboutAPixelFromPoseToPose) {
+    ASSERT_TRUE(_game.applicationDidFinishLaunching());
+    advance(4.5f);
+    ASSERT_EQ(BaseScene::getInstance()->getCurrentType(), SCENE_TYPE_HOME);
+    engine::Skeleton* character = findSkeleton(director().getRunningScene());
+    ASSERT_NE(character, nullptr);
+    std::vector<engine::Vec2> last = cornersOf(*character);
+    float farthest = 0;
+    int poses = 0;
+    for (int frame = 0; frame < 180; ++frame) {  // a whole loop: 2 s at three quarters' speed
+        frames(1);
+        std::vector<engine::Vec2> now = cornersOf(*character);
+        const float moved = farthestMove(last, now);
+        poses += moved > 0 ? 1 : 0;
+        farthest = std::max(farthest, moved);
+        last = std::move(now);
+    }
+    EXPECT_EQ(poses, 90);
+    EXPECT_GT(farthest, 0.05f);
+    EXPECT_LT(farthest, 1.25f);
 }
 
 }  // namespace

@@ -170,6 +170,24 @@ TEST_F(SkeletonTest, LoopingWrapsAndTimeScaleSlowsPlay) {
     expectNear(skeleton->getBoneWorldPosition("hand"), Vec2(10, 20), "setup again");
 }
 
+// At 30 poses a second a skeleton stepped at 60 shows the pose of every second frame's moment
+// and holds it through the next.
+TEST_F(SkeletonTest, APoseRateHoldsEachPoseOfItsMomentForTheFramesBetween) {
+    auto* paced = load();
+    auto* full = load();
+    paced->setPoseRate(30);
+    ASSERT_TRUE(paced->setAnimation(0, "animation", false));
+    ASSERT_TRUE(full->setAnimation(0, "animation", false));
+    engine::Vec2 held = full->getBoneWorldPosition("hand");
+    for (int frame = 1; frame <= 12; ++frame) {
+        frames(1);
+        if (frame % 2 == 0) {
+            held = full->getBoneWorldPosition("hand");
+        }
+        expectNear(paced->getBoneWorldPosition("hand"), held, "paced hand");
+    }
+}
+
 TEST_F(SkeletonTest, UnknownAnimationIsRefusedAndLogged) {
     auto* skeleton = load();
     engine::LogCapture capture;

@@ -50,6 +50,10 @@ bool HomeScene::init() {
     stick->setPosition(left + size.width / 2 - 200, 330);
     stick->setAnimation(1, "animation", true);
     stick->setTimeScale(0.75f);
+    // Its breathing is slow (no part moves much more than a pixel in a 30th of a second), so 30
+    // poses a second look the same (the pieces' idle animations run at 20 frames a second), and
+    // a screen the player may leave on for long draws half as many frames.
+    stick->setPoseRate(30);
     background->addChild(stick);
 
     WSprite* lab = WSprite::create("bg/bg_lab.png");
