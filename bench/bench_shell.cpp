@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <thread>
 #include <vector>
 
@@ -140,7 +141,9 @@ BENCHMARK(BM_OpenHelp)->Unit(benchmark::kMillisecond)->Iterations(5);
 // Home at rest in the software window (SDL's dummy video driver): each frame the character sways
 // and only its square is repainted. The second run waits 1/60 s between frames, as the game does:
 // a core that slept meanwhile starts each frame with little of it in its caches, which costs
-// several times what frames drawn back to back do. The counter is the median frame.
+// several times what frames drawn back to back do. The character is posed every other frame, so
+// half the frames draw nothing: the counter is the mean frame (what a second of rest costs, over
+// 60), leaving out the slowest 5 %, where another process took the core.
 void BM_HomeAtRestFrames(benchmark::State& state) {
     const bool paced = state.range(0) != 0;
     TempDir data;
@@ -181,7 +184,9 @@ void BM_HomeAtRestFrames(benchmark::State& state) {
         }
     }
     std::sort(frames.begin(), frames.end());
-    state.counters["median_frame_us"] = frames[frames.size() / 2];
+    frames.resize(frames.size() * 95 / 100);
+    state.counters["mean_frame_us"] =
+        std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(frames.size());
     BaseScene::destroyInstance();
     director().setRenderer(nullptr);
     engine::AutoreleasePool::getInstance().clear();
