@@ -180,10 +180,11 @@ void PngDecoder::State::prepare() {
     // RGB rows, filter byte and all, are smaller than the RGBA rows they become: they are
     // inflated into the end of the surface itself, and each row's pixels land in front of
     // the rows still to be read. One buffer's pages, not two, are touched for the first time.
-    filtered = static_cast<std::uint8_t*>(surface->pixels) + (pixelsSize - filteredSize());
     if (filteredSize() > pixelsSize) {
         separate.reset(new std::uint8_t[filteredSize()]);
         filtered = separate.get();
+    } else {
+        filtered = static_cast<std::uint8_t*>(surface->pixels) + (pixelsSize - filteredSize());
     }
     rows.assign(2 * stride(), 0);
     above = rows.data();
