@@ -79,6 +79,7 @@ bool ScriptRunner::loadText(const std::string& text, std::string& error) {
             continue;
         }
         for (std::string word; words >> word;) {
+            line.numbers.push_back(ScriptParam::toNumber(word));
             line.args.push_back(word);
         }
         const std::string why = check(line);
@@ -118,7 +119,7 @@ void ScriptRunner::tick(float dt) {
     }
     while (_current < _lines.size() && !_finished) {
         const Line& line = _lines[_current];
-        Step step{line.args, _frame, _elapsed, {}};
+        Step step{line.args, line.numbers, _frame, _elapsed, {}};
         Status status = _commands.at(line.name).run(step);
         if (status == Status::Failed) {
             fail(line, step.error);

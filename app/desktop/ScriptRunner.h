@@ -32,12 +32,15 @@ class ScriptRunner {
     // parameters when the script loaded, so the readers below need no checks of their own.
     struct Step {
         const Args& args;
+        // Each word read as a number when the script loaded (0 for a word that is none): a
+        // command that waits reads its number every frame.
+        const std::vector<float>& numbers;
         int frame = 0;      // 0 on the command's first frame
         float elapsed = 0;  // game seconds since its first frame
         std::string error;  // why, when the command answers Failed
 
         bool has(std::size_t i) const { return i < args.size(); }
-        float number(std::size_t i) const { return ScriptParam::toNumber(args.at(i)); }
+        float number(std::size_t i) const { return numbers.at(i); }
         // An optional count reads as `absent` when the script left it out.
         int count(std::size_t i, int absent = 0) const {
             return has(i) ? ScriptParam::toCount(args[i]) : absent;
@@ -82,6 +85,7 @@ class ScriptRunner {
         int number = 0;
         std::string name;
         Args args;
+        std::vector<float> numbers;
     };
     struct Entry {
         std::vector<ScriptParam> params;
