@@ -87,6 +87,9 @@ TEST(WindowInputTest, WhatTheWindowSystemSendsIsReadByTheNextPollWhereverItWaits
     }
     setenv("DISPLAY", server.display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // SDL's X11 video asks D-Bus about the screen saver; with no session bus named, libdbus
+    // would start one through the X server (and keep what it read). The test needs none.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     {
         engine::SdlWindow window;
@@ -132,7 +135,7 @@ TEST(WindowInputTest, WhatTheWindowSystemSendsIsReadByTheNextPollWhereverItWaits
         }
         XCloseDisplay(other);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
 }
 
 }  // namespace
