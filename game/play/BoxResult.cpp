@@ -7,7 +7,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/TextureCache.h"
 #include "game/board/GameDefine.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WButtonSprite.h"
@@ -25,18 +24,6 @@ constexpr const char* kRedPictures[] = {"dialog/light_red.png", "dialog/red_up.p
 
 bool isLoaded(const char* picture) {
     return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture) != nullptr;
-}
-
-// Decodes the pictures not loaded yet a frame's share at a time from now on.
-void decodeAhead(std::initializer_list<const char*> pictures) {
-    for (const char* picture : pictures) {
-        if (!isLoaded(picture)) {
-            engine::TextureCache::getInstance()->prefetch(picture);
-        }
-    }
-    if (BaseScene::hasInstance()) {
-        BaseScene::getInstance()->decodeAheadOverFrames();
-    }
 }
 
 engine::FiniteTimeAction* after(float delay, engine::FiniteTimeAction* action) {
@@ -73,7 +60,7 @@ void BoxResult::_showFrame(bool lost) {
     auto* greenLight = WSprite::create(glowReady ? kGreenLight : "");
     addChild(greenLight, 1);
     if (!glowReady) {
-        decodeAhead({kGreenLight});
+        BaseScene::askAhead({kGreenLight});
         setVisible(false);
         runAction(after(kGlowWait, engine::CallFunc::create([this, greenLight] {
                             greenLight->setFrame(kGreenLight);
@@ -95,7 +82,7 @@ void BoxResult::_showFrame(bool lost) {
     }
     // The red of a lost game shows only after a second: its pictures (megabytes decoded) are
     // decoded over the frames before it, not in the frame that opens the dialog.
-    decodeAhead({kRedPictures[0], kRedPictures[1], kRedPictures[2]});
+    BaseScene::askAhead({kRedPictures[0], kRedPictures[1], kRedPictures[2]});
     for (engine::Node* green :
          {static_cast<engine::Node*>(greenLight), static_cast<engine::Node*>(upper),
           static_cast<engine::Node*>(lower)}) {

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WDesign.h"
@@ -107,6 +108,17 @@ void BaseScene::update(float) {
 
 void BaseScene::decodeAheadOverFrames() {
     scheduleUpdate();
+}
+
+void BaseScene::askAhead(std::initializer_list<std::string> pictures) {
+    for (const std::string& picture : pictures) {
+        if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)) {
+            engine::TextureCache::getInstance()->prefetch(picture);
+        }
+    }
+    if (hasInstance()) {
+        getInstance()->decodeAheadOverFrames();
+    }
 }
 
 const BaseScene::ScreenEntry* BaseScene::entryOf(int type) const {

@@ -14,6 +14,8 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
+#include <string>
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
@@ -78,6 +80,9 @@ class BaseScene : public WScene {
     // The pictures asked for ahead (engine::TextureCache::prefetch) are decoded a frame's share
     // at a time from now on, until none is left.
     void decodeAheadOverFrames();
+    // Asks for each of `pictures` not loaded yet to be decoded that way (without a shell
+    // running, each is decoded when first shown, as before).
+    static void askAhead(std::initializer_list<std::string> pictures);
 
     // The back key: the open dialog first, else the screen on show (WScene::onKeyBack).
     void onKeyBack() override;

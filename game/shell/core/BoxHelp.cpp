@@ -6,7 +6,6 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WButtonSprite.h"
@@ -120,16 +119,10 @@ void BoxHelp::onExit() {
 
 void BoxHelp::_decodeNeighbours() {
     const int count = getPageCount();
-    for (int step : {-1, 1}) {
-        const std::string& picture =
-            _pictures[static_cast<std::size_t>((_current + step + count) % count)];
-        if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)) {
-            engine::TextureCache::getInstance()->prefetch(picture);
-        }
-    }
-    if (BaseScene::hasInstance()) {
-        BaseScene::getInstance()->decodeAheadOverFrames();
-    }
+    const auto page = [&](int step) {
+        return _pictures[static_cast<std::size_t>((_current + step + count) % count)];
+    };
+    BaseScene::askAhead({page(-1), page(1)});
 }
 
 bool BoxHelp::_acceptsTouch() const {
