@@ -243,54 +243,90 @@ TEST_F(SoundContent, EverySoundDecodesUnclippedAndEffectsStayShort) {
     EXPECT_EQ(sounds, 39);
 }
 
-TEST_F(SoundContent, TheMusicSitsUnderEffectsThatAllPlayAtOneLoudness) {
-    // The loudness of a sound's loud part: the mean power of its 10 ms windows within 20 dB of
-    // the loudest, in dB of full scale.
-    const auto loudness = [this](const Decoded& d) {
-        const std::size_t window = static_cast<std::size_t>(rate_ / 100 * channels_);
-        std::vector<double> powers;
-        for (std::size_t at = 0; at + window <= d.samples.size(); at += window) {
-            double sum = 0;
-            for (std::size_t i = at; i < at + window; ++i) {
-                const double v = d.samples[i] / 32768.0;
-                sum += v * v;
-            }
-            powers.push_back(sum / static_cast<double>(window));
+// A sound's loudness as the broadcast measure gives it (ffmpeg's EBU R128 filter): the
+// integrated loudness of a sound of 400 ms or more, the loudest momentary reading of a shorter
+// one, with its sample peak.
+struct Loudness {
+    double lufs = -120;
+    double peakDb = 0;
+};
+
+std::optional<Loudness> measureLoudness(const fs::path& path, double seconds) {
+    const std::string command = "ffmpeg -nostats -hide_banner -v verbose -i '" + path.string() +
+                                "' -af ebur128=peak=sample:framelog=verbose -f null - 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return std::nullopt;
+    }
+    std::string out;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        out += buffer;
+    }
+    if (pclose(pipe) != 0) {
+        return std::nullopt;
+    }
+    const auto lastNumberAfter = [&out](const std::string& label) -> std::optional<double> {
+        const auto at = out.rfind(label);
+        if (at == std::string::npos) {
+            return std::nullopt;
         }
-        const double loudest = *std::max_element(powers.begin(), powers.end());
-        double sum = 0;
-        int count = 0;
-        for (double p : powers) {
-            if (p >= loudest * 0.01) {
-                sum += p;
-                ++count;
-            }
-        }
-        return 10 * std::log10(sum / count);
+        return std::strtod(out.c_str() + at + label.size(), nullptr);
     };
-    std::map<std::string, double> effects, music;
+    Loudness found;
+    const auto integrated = lastNumberAfter("I:");
+    const auto peak = lastNumberAfter("Peak:");
+    if (!integrated || !peak) {
+        return std::nullopt;
+    }
+    found.peakDb = *peak;
+    found.lufs = *integrated;
+    if (seconds < 0.4) {
+        found.lufs = -120;
+        for (auto at = out.find(" M:"); at != std::string::npos; at = out.find(" M:", at + 1)) {
+            found.lufs = std::max(found.lufs, std::strtod(out.c_str() + at + 3, nullptr));
+        }
+    }
+    return found;
+}
+
+TEST_F(SoundContent, TheMixKeepsTheMusicUnderTheEffectsAndTheMatchAndWarningsOnTop) {
+    std::map<std::string, Loudness> effects, music;
     for (const auto& entry : content_test::readManifests()) {
         if (entry.manifest != "data.txt" || !endsWith(entry.name, ".mp3")) {
             continue;
         }
-        const auto decoded = decode(*shippedPath(entry));
+        const auto path = shippedPath(entry);
+        ASSERT_TRUE(path) << entry.name;
+        const auto decoded = decode(*path);
         ASSERT_TRUE(decoded) << entry.name;
-        (entry.name.rfind("music/", 0) == 0 ? music : effects)[entry.name] = loudness(*decoded);
+        const auto measured = measureLoudness(*path, decoded->seconds);
+        ASSERT_TRUE(measured) << entry.name << ": ffmpeg could not measure it (is it installed?)";
+        EXPECT_LT(measured->peakDb, -0.5) << entry.name << " clips";
+        (entry.name.rfind("music/", 0) == 0 ? music : effects)[entry.name] = *measured;
     }
     ASSERT_FALSE(effects.empty());
     ASSERT_FALSE(music.empty());
     std::vector<double> levels;
-    for (const auto& [name, db] : effects) {
-        levels.push_back(db);
+    for (const auto& [name, sound] : effects) {
+        levels.push_back(sound.lufs);
     }
     std::sort(levels.begin(), levels.end());
-    const double typical = levels[levels.size() / 2];
-    for (const auto& [name, db] : effects) {
-        EXPECT_NEAR(db, typical, 3.0) << name << " stands out of the effects' mix";
+    const double median = levels[levels.size() / 2];
+    for (const auto& [name, sound] : effects) {
+        EXPECT_NEAR(sound.lufs, median, 3.0) << name << " stands out of the effects' mix";
     }
-    for (const auto& [name, db] : music) {
-        EXPECT_LE(db, typical - 4.5) << name << " would drown the effects";
-        EXPECT_GE(db, typical - 9.0) << name << " is too faint to carry";
+    // What the player must not miss: the match landing and the clock's warnings.
+    for (const std::string name : {"sound/snd_object_fell_1.mp3", "sound/snd_object_fell_2.mp3",
+                                   "sound/snd_object_fell_3.mp3", "sound/snd_object_fell_4.mp3",
+                                   "sound/snd_object_fell_5.mp3", "sound/snd_warning.mp3",
+                                   "sound/snd_nearly_time_out.mp3"}) {
+        ASSERT_EQ(effects.count(name), 1u) << name;
+        EXPECT_GE(effects[name].lufs, median) << name << " sinks under the other effects";
+    }
+    for (const auto& [name, track] : music) {
+        EXPECT_LE(track.lufs, median - 6.0) << name << " would drown the effects";
+        EXPECT_GE(track.lufs, median - 12.0) << name << " is too faint to carry";
     }
 }
 

@@ -113,5 +113,7 @@ def render(recipe, seed):
     if fade:
         k = min(len(out), int(fade * synth.RATE))
         out[len(out) - k:] *= np.linspace(1, 0, k) ** 2
-    # "peak" shapes the layers' balance no more: every effect plays at the mix's one loudness.
-    return synth.fade_edges(synth.normalise_loudness(out, synth.EFFECT_LOUDNESS_DB))
+    # "peak" shapes the layers' balance no more: every effect plays at the mix's one loudness,
+    # or at its own where the recipe lifts it above the others ("loudness", in LUFS).
+    target = recipe.get("loudness", synth.EFFECT_LOUDNESS_DB)
+    return synth.fade_edges(synth.normalise_loudness(out, target))

@@ -235,35 +235,73 @@ def normalise(signal, peak):
     return signal if top == 0 else signal * (peak / top)
 
 
-# The mix: every effect and voice plays at one loudness, the music 6 dB under it, so effects
-# are heard over the music and no effect is lost among the others.
+# The mix, in the broadcast measure of loudness (K-weighted, gated, in LUFS): every effect and
+# voice plays at one loudness, the match and the warnings a little above it so that they are
+# never lost, and the music 7 dB under the effects so that they are heard over it.
 EFFECT_LOUDNESS_DB = -16.0
-MUSIC_LOUDNESS_DB = -22.0
+MUSIC_LOUDNESS_DB = -23.0
+
+
+def _biquad(b, a, signal):
+    from scipy.signal import lfilter
+
+    return lfilter(b, a, signal)
+
+
+def _k_weighted(mono):
+    """The ear's weighting of the loudness measure: a high shelf of +4 dB above about 1.7 kHz
+    and a high pass at 38 Hz, as second-order sections at RATE."""
+    w = 2 * math.pi * 1681.97 / RATE
+    amp, alpha = 10 ** (3.99984 / 40), math.sin(w) / (2 * 0.7072)
+    cos, root = math.cos(w), 2 * math.sqrt(10 ** (3.99984 / 40)) * alpha
+    shelf_b = [amp * ((amp + 1) + (amp - 1) * cos + root), -2 * amp * ((amp - 1) + (amp + 1) * cos),
+               amp * ((amp + 1) + (amp - 1) * cos - root)]
+    shelf_a = [(amp + 1) - (amp - 1) * cos + root, 2 * ((amp - 1) - (amp + 1) * cos),
+               (amp + 1) - (amp - 1) * cos - root]
+    w = 2 * math.pi * 38.1355 / RATE
+    alpha, cos = math.sin(w) / (2 * 0.5003), math.cos(w)
+    pass_b = [1.0, -2.0, 1.0]
+    pass_a = [1 + alpha, -2 * cos, 1 - alpha]
+    return _biquad(pass_b, pass_a, _biquad(shelf_b, shelf_a, mono))
 
 
 def loudness_db(signal):
-    """The power of the sound's loud part in dB: the mean over its 10 ms windows that lie
-    within 20 dB of the loudest one, so a short hit and a long tail count alike."""
-    mono = signal if signal.ndim == 1 else signal.mean(axis=0)
-    n = max(1, int(0.01 * RATE))
-    windows = len(mono) // n
-    if windows == 0:
+    """The sound's loudness in LUFS: the integrated loudness (400 ms blocks every 100 ms, gated
+    at -70 LUFS and 10 LU under the blocks' mean) for a sound of 400 ms or more, the loudness of
+    its one padded block for a shorter one, the way a listener hears a short hit."""
+    channels = [signal] if signal.ndim == 1 else list(signal)
+    block, hop = int(0.4 * RATE), int(0.1 * RATE)
+    length = max(block, channels[0].shape[-1])
+    power = np.zeros(1 + (length - block) // hop)
+    for channel in channels:
+        weighted = _k_weighted(np.pad(channel, (0, length - channel.shape[-1])))
+        squares = np.concatenate([[0.0], np.cumsum(weighted**2)])
+        starts = np.arange(len(power)) * hop
+        power += (squares[starts + block] - squares[starts]) / block
+
+    def lufs(p):
+        return -0.691 + 10 * np.log10(np.maximum(p, 1e-15))
+
+    kept = power[lufs(power) > -70]
+    if len(kept) == 0:
         return -120.0
-    power = (mono[: windows * n].reshape(windows, n) ** 2).mean(axis=1)
-    loud = power[power >= power.max() * 0.01]
-    return 10 * math.log10(max(loud.mean(), 1e-12))
+    kept = kept[lufs(kept) > lufs(kept.mean()) - 10]
+    return float(lufs(kept.mean()))
 
 
 def normalise_loudness(signal, target_db, ceiling=0.92):
     """Brings the sound to `target_db` and rounds off any peak above the ceiling instead of
-    clipping it."""
-    gain = 10 ** ((target_db - loudness_db(signal)) / 20)
-    out = signal * gain
-    if np.max(np.abs(out)) > ceiling * 0.7:
+    clipping it; a sound that the rounding made quieter is lifted once more."""
+    out = signal
+    for _ in range(3):
+        out = out * 10 ** ((target_db - loudness_db(out)) / 20)
         knee = ceiling * 0.7
-        over = np.abs(out) > knee
-        squeezed = knee + (ceiling - knee) * np.tanh((np.abs(out) - knee) / (ceiling - knee))
-        out = np.where(over, np.sign(out) * squeezed, out)
+        if np.max(np.abs(out)) > knee:
+            over = np.abs(out) > knee
+            squeezed = knee + (ceiling - knee) * np.tanh((np.abs(out) - knee) / (ceiling - knee))
+            out = np.where(over, np.sign(out) * squeezed, out)
+        if abs(loudness_db(out) - target_db) < 0.2:
+            break
     return out
 
 
