@@ -14,6 +14,13 @@ bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
+// The endings that decide how a file is read belong to the file's own name: content installed
+// under a folder such as /opt/games.pack/ is still plain.
+bool nameContains(const std::string& path, const char* part) {
+    const std::size_t slash = path.find_last_of('/');
+    return contains(slash == std::string::npos ? path : path.substr(slash + 1), part);
+}
+
 std::string digestName(const std::string& filename) {
     return AssetCipher::md5Filename(filename) + kPackEnding;
 }
@@ -29,7 +36,7 @@ std::string CipherFileUtils::fullPathForFilename(const std::string& filename) co
         return {};
     }
     std::string found = FileUtils::fullPathForFilename(filename);
-    if (!found.empty() || contains(filename, kPackEnding)) {
+    if (!found.empty() || nameContains(filename, kPackEnding)) {
         return found;
     }
     found = fullPathForFilename(filename + kPackEnding);
@@ -52,8 +59,8 @@ engine::Data CipherFileUtils::readDeciphered(const std::string& filename) const 
     engine::Data bytes = readWholeFile(fullPath);
     // What the game wrote or downloaded itself, sounds and fonts were never enciphered.
     if (bytes.empty() || contains(filename, getWritablePath().c_str()) ||
-        contains(fullPath, ".mp3") || contains(fullPath, ".ttf") ||
-        !contains(fullPath, kPackEnding)) {
+        nameContains(fullPath, ".mp3") || nameContains(fullPath, ".ttf") ||
+        !nameContains(fullPath, kPackEnding)) {
         return bytes;
     }
     std::optional<engine::Data> plain = AssetCipher::decipher(

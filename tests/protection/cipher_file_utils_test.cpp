@@ -21,13 +21,15 @@ std::string digestPack(const std::string& name) {
 }
 
 // A fresh asset root with the game's two search paths and its own writable directory, read
-// through the cipher file access installed as the process instance while this lives.
+// through the cipher file access installed as the process instance while this lives. The root
+// may be a folder inside the temporary one, to install the content under a telling name.
 class ShippedAssets {
   public:
-    ShippedAssets() {
+    explicit ShippedAssets(std::string rootFolder = {}) : _root(std::move(rootFolder)) {
         AssetCipher::setKeyResources(kKey);
         auto files = std::make_unique<protection::CipherFileUtils>();
-        files->setDefaultResourceRootPath(_assets.path());
+        files->setDefaultResourceRootPath(_root.empty() ? _assets.path()
+                                                        : _assets.path() + "/" + _root + "/");
         files->setSearchPaths({"Resources_origin//", "Resources_en//"});
         files->setWritablePath(_data.path());
         engine::FileUtils::setInstance(std::move(files));
@@ -38,7 +40,8 @@ class ShippedAssets {
 
     engine::FileUtils& files() { return *engine::FileUtils::getInstance(); }
     std::string ship(const std::string& relative, const std::string& content) {
-        const std::string path = _assets.put(relative, content);
+        const std::string path =
+            _assets.put(_root.empty() ? relative : _root + "/" + relative, content);
         files().purgeCachedEntries();
         return path;
     }
@@ -50,6 +53,7 @@ class ShippedAssets {
   private:
     TempDir _assets;
     TempDir _data;
+    std::string _root;
 };
 
 class CipherFileUtilsTest : public ::testing::Test {
@@ -110,6 +114,22 @@ TEST_F(CipherFileUtilsTest, SoundsFontsAndOwnFilesAreNeverDeciphered) {
     EXPECT_EQ(read("sound/click.mp3"), sound);
     EXPECT_EQ(read("font/face.ttf"), sound);
     EXPECT_EQ(read(own), sound);
+}
+
+TEST_F(CipherFileUtilsTest, FoldersNamedLikeEndingsChangeNothing) {
+    const std::string sound = packed("a sound that only looks enciphered");
+    for (const char* folder : {"games.pack", "tunes.mp3", "faces.ttf"}) {
+        _shipped.reset();
+        _shipped = std::make_unique<ShippedAssets>(folder);
+        ship("Resources_origin/map/map1.txt", "plain");
+        ship("Resources_origin/strings.data.pack", packed("|a|1|"));
+        ship("Resources_en/" + digestPack("config/config.txt"), packed("//MAP-MODE"));
+        ship("Resources_origin/sound/click.mp3.pack", sound);
+        EXPECT_EQ(read("map/map1.txt"), "plain") << folder;
+        EXPECT_EQ(read("strings.data"), "|a|1|") << folder;
+        EXPECT_EQ(read("config/config.txt"), "//MAP-MODE") << folder;
+        EXPECT_EQ(read("sound/click.mp3"), sound) << folder;
+    }
 }
 
 TEST_F(CipherFileUtilsTest, UndecipherableOrEmptyAssetFallsBackToTheDigestName) {
