@@ -47,6 +47,12 @@ std::string ScriptParam::check(const std::string& word) const {
                        : _name + " must be a whole number, 0 or more, not " + quoted(word);
         case Kind::Word:
             return "";
+        case Kind::PlainName:
+            return word.find_first_of("/\\") == std::string::npos &&
+                           word.find("..") == std::string::npos
+                       ? ""
+                       : _name + " must be a plain name, without folders or \"..\", not " +
+                             quoted(word);
         case Kind::Choice:
             for (const std::string& choice : _choices) {
                 if (word == choice) {

@@ -15,7 +15,7 @@ namespace tessaro::desktop {
 
 class ScriptParam {
   public:
-    enum class Kind { Number, Count, Word, Choice };
+    enum class Kind { Number, Count, Word, PlainName, Choice };
 
     // A finite number, zero or more (seconds, device units).
     static ScriptParam number(std::string name) { return {Kind::Number, std::move(name), {}}; }
@@ -23,6 +23,11 @@ class ScriptParam {
     static ScriptParam count(std::string name) { return {Kind::Count, std::move(name), {}}; }
     // Any word (a picture name, a screenshot name).
     static ScriptParam word(std::string name) { return {Kind::Word, std::move(name), {}}; }
+    // A file's own name, to be put inside a folder the runner owns: no folder separators and
+    // no "..", so that no script writes outside it.
+    static ScriptParam plainName(std::string name) {
+        return {Kind::PlainName, std::move(name), {}};
+    }
     // One of a few words ("back", or a dialog's name).
     static ScriptParam oneOf(std::string name, std::vector<std::string> words) {
         return {Kind::Choice, std::move(name), std::move(words)};

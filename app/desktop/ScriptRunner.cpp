@@ -42,14 +42,28 @@ void ScriptRunner::addCommand(const std::string& name, std::vector<ScriptParam> 
 
 bool ScriptRunner::loadFile(const std::string& path, std::string& error) {
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+    if (std::filesystem::is_directory(status)) {
         error = "script " + escapedForTerminal(path) + " is a folder, not a file";
         return false;
     }
+    // A pipe, a terminal or a device may never end (/dev/zero); a script is a file on disc.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = "script " + escapedForTerminal(path) + " is not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    text.resize(kMostScriptBytes + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
     if (!in && !in.eof()) {
         error = "cannot read script " + escapedForTerminal(path);
+        return false;
+    }
+    if (text.size() > kMostScriptBytes) {
+        error = "script " + escapedForTerminal(path) + " holds more than " +
+                std::to_string(kMostScriptBytes >> 20) + " MiB";
         return false;
     }
     if (!loadText(text, error)) {
@@ -184,7 +198,7 @@ void ScriptRunner::addBuiltinCommands() {
             touch(engine::EventTouch::Code::Ended, to);
             return Status::Done;
         });
-    addCommand("shot", {P::word("name")}, [this](Step& step) {
+    addCommand("shot", {P::plainName("name")}, [this](Step& step) {
         // The folder named on the command line is made on the first shot, as a tester expects
         // of a fresh output folder; a folder that cannot be made fails as the save would.
         std::error_code ignored;

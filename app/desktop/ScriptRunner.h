@@ -70,6 +70,8 @@ class ScriptRunner {
 
     // The most bad lines one report lists (a binary file would otherwise fill the terminal).
     static constexpr int kMostReportedLines = 20;
+    // Far more than any script a tester writes; a larger file is not a script.
+    static constexpr std::size_t kMostScriptBytes = 4u << 20;
 
     // The script's share of one frame: the current command goes on, and the ones after it start
     // at once as long as each finishes straight away.

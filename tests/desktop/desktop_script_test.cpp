@@ -1,7 +1,10 @@
 // The input-script runner: timing, touches in device units, failures by line, the command table.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "app/desktop/ScriptRunner.h"
 #include "engine/core/EventDispatcher.h"
@@ -138,6 +141,19 @@ TEST_F(ScriptTest, AFileIsReadWholeAndAFolderOrBinaryIsRefused) {
     EXPECT_FALSE(runner->loadFile((folder() / "missing.txt").string(), error));
     EXPECT_EQ(error.rfind("cannot read script", 0), 0u) << error;
 
+    // Endless or unending inputs are refused before a byte is read; so is a file too large.
+    const auto pipe = folder() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& endless : {std::string("/dev/zero"), pipe.string()}) {
+        EXPECT_FALSE(runner->loadFile(endless, error));
+        EXPECT_EQ(error, "script " + endless + " is not a regular file");
+    }
+    const auto large = folder() / "large.txt";
+    std::ofstream(large).put('#');
+    std::filesystem::resize_file(large, ScriptRunner::kMostScriptBytes + 1);
+    EXPECT_FALSE(runner->loadFile(large.string(), error));
+    EXPECT_EQ(error, "script " + large.string() + " holds more than 4 MiB");
+
     // Many bad lines: the first few are listed, then how many more there were.
     std::string noise;
     for (int i = 0; i < 30; ++i) {
@@ -201,6 +217,23 @@ TEST_F(ScriptTest, ShotSavesThePictureOrFails) {
     EXPECT_EQ(runner->exitCode(), 1);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].rfind("script line 1: shot failed", 0), 0u);
+}
+
+TEST_F(ScriptTest, ShotNamesArePlainNames) {
+    std::string error;
+    EXPECT_FALSE(
+        runner->loadText("shot ../../elsewhere/name\nshot sub/name\nshot ..\n"
+                         "shot a\\b\nshot home.v2\n",
+                         error));
+    EXPECT_EQ(error,
+              "script line 1: shot name must be a plain name, without folders or \"..\", not "
+              "\"../../elsewhere/name\"\n"
+              "script line 2: shot name must be a plain name, without folders or \"..\", not "
+              "\"sub/name\"\n"
+              "script line 3: shot name must be a plain name, without folders or \"..\", not "
+              "\"..\"\n"
+              "script line 4: shot name must be a plain name, without folders or \"..\", not "
+              "\"a\\x5cb\"");
 }
 
 TEST_F(ScriptTest, ShotMakesAScreenshotFolderThatIsNotThereYet) {
