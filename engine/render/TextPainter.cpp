@@ -28,11 +28,12 @@ std::size_t utf8Length(unsigned char lead) {
 }
 
 // Breaks one paragraph greedily at blanks; a word wider than the line is cut between letters.
+// Stops as soon as `out` holds more than `mostLines` lines.
 void wrapParagraph(TTF_Font* font, const std::string& paragraph, float maxWidth,
-                   std::vector<TextLine>& out) {
+                   std::size_t mostLines, std::vector<TextLine>& out) {
     std::string line;
     std::size_t i = 0;
-    while (i < paragraph.size()) {
+    while (i < paragraph.size() && out.size() <= mostLines) {
         std::size_t end = paragraph.find(' ', i);
         std::string word =
             paragraph.substr(i, end == std::string::npos ? std::string::npos : end - i);
@@ -46,7 +47,7 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, float maxWidth,
             out.push_back({line, measure(font, line)});
             line.clear();
         }
-        while (measure(font, word) > maxWidth) {
+        while (measure(font, word) > maxWidth && out.size() <= mostLines) {
             std::size_t cut = 0;
             while (cut < word.size()) {
                 std::size_t next = cut + utf8Length(static_cast<unsigned char>(word[cut]));
@@ -61,6 +62,25 @@ void wrapParagraph(TTF_Font* font, const std::string& paragraph, float maxWidth,
         line = word;
     }
     out.push_back({line, measure(font, line)});
+}
+
+// The line as it fits with "..." after it, letters taken off its end to make room.
+void endWithEllipsis(TTF_Font* font, TextLine& line, float maxWidth) {
+    std::string text = line.text;
+    for (;;) {
+        while (!text.empty() && text.back() == ' ') {
+            text.pop_back();
+        }
+        const std::string shown = text + "...";
+        if (text.empty() || maxWidth <= 0 || measure(font, shown) <= maxWidth) {
+            line = {shown, measure(font, shown)};
+            return;
+        }
+        text.pop_back();
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) {
+            text.pop_back();
+        }
+    }
 }
 
 // Straight-alpha "over": text edges keep their colour on a transparent picture.
@@ -127,8 +147,10 @@ Margins marginsOf(const TextStyle& style) {
 
 }  // namespace
 
-std::vector<TextLine> TextPainter::wrap(TTF_Font* font, const std::string& text, float maxWidth) {
+std::vector<TextLine> TextPainter::wrap(TTF_Font* font, const std::string& text, float maxWidth,
+                                        std::size_t mostLines) {
     std::vector<TextLine> lines;
+    const std::size_t limit = mostLines > 0 ? mostLines : lines.max_size() - 1;
     std::size_t start = 0;
     for (;;) {
         std::size_t end = text.find('\n', start);
@@ -138,9 +160,14 @@ std::vector<TextLine> TextPainter::wrap(TTF_Font* font, const std::string& text,
             paragraph.pop_back();
         }
         if (maxWidth > 0) {
-            wrapParagraph(font, paragraph, maxWidth, lines);
+            wrapParagraph(font, paragraph, maxWidth, limit, lines);
         } else {
             lines.push_back({paragraph, measure(font, paragraph)});
+        }
+        if (lines.size() > limit) {
+            lines.resize(limit);
+            endWithEllipsis(font, lines.back(), maxWidth);
+            return lines;
         }
         if (end == std::string::npos) {
             return lines;

@@ -38,8 +38,10 @@ struct TextLine {
 class TextPainter {
   public:
     // Splits at line breaks, and at blanks (or inside a word that alone is too long) so that no
-    // line is wider than `maxWidth`; 0 means no wrapping.
-    static std::vector<TextLine> wrap(TTF_Font* font, const std::string& text, float maxWidth);
+    // line is wider than `maxWidth`; 0 means no wrapping. With `mostLines` above 0 a text that
+    // needs more is laid out no further: that many lines, the last ending in "...".
+    static std::vector<TextLine> wrap(TTF_Font* font, const std::string& text, float maxWidth,
+                                      std::size_t mostLines = 0);
     static float lineHeight(TTF_Font* font, const TextStyle& style);
     // The size of the painted block: lines, outline and shadow.
     static Size blockSize(TTF_Font* font, const std::vector<TextLine>& lines,

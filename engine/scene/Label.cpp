@@ -77,6 +77,7 @@ bool Label::init() {
     _hAlignment = TextHAlignment::Left;
     _vAlignment = TextVAlignment::Top;
     _lineHeight = 0;
+    _maxLines = 0;
     _textColor = Color4B();
     _outlineColor = Color4B(0, 0, 0, 255);
     _outlineWidth = 0;
@@ -164,6 +165,11 @@ void Label::setLineHeight(float height) {
     relayout();
 }
 
+void Label::setMaxLines(int lines) {
+    _maxLines = std::max(lines, 0);
+    relayout();
+}
+
 float Label::getLineHeight() const {
     if (_lineHeight > 0) {
         return _lineHeight;
@@ -246,7 +252,8 @@ void Label::layoutTrueType() {
     }
     // The outline takes room on both sides of every line.
     float wrapWidth = _dimensions.width - 2.0f * static_cast<float>(_outlineWidth);
-    _lines = TextPainter::wrap(font, _text, _dimensions.width > 0 ? std::max(wrapWidth, 1.0f) : 0);
+    _lines = TextPainter::wrap(font, _text, _dimensions.width > 0 ? std::max(wrapWidth, 1.0f) : 0,
+                               static_cast<std::size_t>(std::max(0, _maxLines)));
     Size block = _text.empty() ? Size() : TextPainter::blockSize(font, _lines, textStyle());
     setContentSize(Size(_dimensions.width > 0 ? _dimensions.width : block.width,
                         _dimensions.height > 0 ? _dimensions.height : block.height));

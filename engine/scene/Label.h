@@ -73,6 +73,12 @@ class Label : public Node {
     void setVerticalAlignment(TextVAlignment vAlignment);
     TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
     TextVAlignment getVerticalAlignment() const { return _vAlignment; }
+    // TrueType: at most this many lines (0, the default: no limit); a text that goes on ends
+    // its last line in "...".
+    void setMaxLines(int lines);
+    int getMaxLines() const { return _maxLines; }
+    // TrueType: the lines laid out, after wrapping and the limit.
+    const std::vector<TextLine>& getLines() const { return _lines; }
     // Distance between baselines; 0 means the font's own.
     void setLineHeight(float height);
     float getLineHeight() const;
@@ -108,6 +114,7 @@ class Label : public Node {
     TextHAlignment _hAlignment = TextHAlignment::Left;
     TextVAlignment _vAlignment = TextVAlignment::Top;
     float _lineHeight = 0;
+    int _maxLines = 0;
     Color4B _textColor;
     Color4B _outlineColor{0, 0, 0, 255};
     int _outlineWidth = 0;

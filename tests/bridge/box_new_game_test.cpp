@@ -73,6 +73,34 @@ TEST_F(BoxNewGameTest, ARecordFillsTheDialog) {
     EXPECT_TRUE(server.requests().empty()) << "an empty name downloads nothing";
 }
 
+// What the server sends may be far longer than the box: it stays inside it, cut with "...".
+TEST_F(BoxNewGameTest, ALongTextStaysInsideItsBox) {
+    std::string words;
+    while (words.size() < 20000) {
+        words += "promotion ";
+    }
+    std::string emoji;
+    for (int i = 0; i < 1500; ++i) {
+        emoji += "\u200f\U0001F600";
+    }
+    const engine::Rect panel = box->getBackground()->getBoundingBox();
+    for (const std::string& content : {words, emoji}) {
+        box->setInformation({"Other", content, "", ""});
+        advance(0.4f);
+        const WLabel* text = box->getText();
+        ASSERT_EQ(text->getLines().size(), 4u);
+        EXPECT_EQ(text->getLines().back().text.substr(text->getLines().back().text.size() - 3),
+                  "...");
+        EXPECT_LE(text->getContentSize().width, 500.0f);
+        EXPECT_LE(text->getContentSize().height, 4 * text->getLineHeight() + 1);
+        const engine::Rect shown = text->getBoundingBox();
+        EXPECT_GE(shown.getMinX(), 0.0f);
+        EXPECT_LE(shown.getMaxX(), panel.size.width);
+        EXPECT_GE(shown.getMinY(), box->getPlayButton()->getBoundingBox().getMaxY());
+        EXPECT_LE(shown.getMaxY(), box->getPicture()->getBoundingBox().getMinY());
+    }
+}
+
 TEST_F(BoxNewGameTest, ThePlayButtonOpensOnlyWebAndStoreLinks) {
     struct Case {
         std::string link;

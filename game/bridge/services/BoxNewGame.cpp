@@ -16,6 +16,9 @@ namespace {
 constexpr const char* kFont = "font/Riffic Free Medium.ttf";
 constexpr float kFontSize = 25;
 constexpr float kTextWidth = 500;
+// The text stands between the picture and the play button: room for this many lines. A longer
+// text from the server ends its last line in "...".
+constexpr int kTextLines = 4;
 constexpr float kPictureScale = 0.7f;
 constexpr float kTextFadeSeconds = 0.3f;
 constexpr const char* kPlaySound = "snd_button_click.mp3";
@@ -62,6 +65,8 @@ bool BoxNewGame::init() {
 
     _text = WLabel::createWithTTF("", kFont, kFontSize, engine::Size(kTextWidth, 0),
                                   engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    _text->setMaxLines(kTextLines);
+    _text->setDimensions(kTextWidth, _text->getLineHeight() * kTextLines);
     // The panel is pale: the dialogs' brown text reads on it, white would not.
     _text->setTextColor(engine::Color4B(211, 106, 10, 255));
     _text->setPosition(w * 0.5f, h * 0.5f - 200);
