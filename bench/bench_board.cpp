@@ -1,15 +1,20 @@
 // The board's hot paths: the line-free fill, the groups of a step, and a whole move with its
-// cascade resolved with time run as fast as the engine steps.
+// cascade resolved with time run as fast as the engine steps. The board draws with the built
+// content (beside bin/, or TESSARO_ASSETS), as in play: its pieces, effects and particles.
 #include <benchmark/benchmark.h>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/board/JewelGame.h"
 #include "game/board/JewelItem.h"
 #include "game/board/JewelMatcher.h"
+#include "game/shell/startup/AssetSearchPaths.h"
+
+#include "bench/MissingContent.h"
 
 namespace {
 
@@ -18,10 +23,12 @@ void freshEngine() {
     director->reset();
     director->setRenderer(nullptr);
     director->runWithScene(engine::Scene::create());
+    engine::FileUtils::getInstance()->setSearchPaths(assetSearchPaths());
 }
 
 void BM_FillWithoutLines(benchmark::State& state) {
     freshEngine();
+    const MissingContent missing;
     auto* board = JewelGame::create();
     board->retain();
     board->createMatrix(8, 10);
@@ -31,11 +38,13 @@ void BM_FillWithoutLines(benchmark::State& state) {
     }
     board->release();
     engine::AutoreleasePool::getInstance().clear();
+    missing.failOnAny(state);
 }
 BENCHMARK(BM_FillWithoutLines);
 
 void BM_SnapshotAndGroups(benchmark::State& state) {
     freshEngine();
+    const MissingContent missing;
     auto* board = JewelGame::create();
     board->retain();
     board->createMatrix(8, 10);
@@ -52,12 +61,14 @@ void BM_SnapshotAndGroups(benchmark::State& state) {
     }
     board->release();
     engine::AutoreleasePool::getInstance().clear();
+    missing.failOnAny(state);
 }
 BENCHMARK(BM_SnapshotAndGroups);
 
 // A swap that clears a row, whose refill lines up once more: two steps, then the board rests.
 void BM_MoveWithTwoStepCascade(benchmark::State& state) {
     freshEngine();
+    const MissingContent missing;
     auto* director = engine::Director::getInstance();
     for (auto _ : state) {
         state.PauseTiming();
@@ -86,11 +97,13 @@ void BM_MoveWithTwoStepCascade(benchmark::State& state) {
         engine::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();
     }
+    missing.failOnAny(state);
 }
 BENCHMARK(BM_MoveWithTwoStepCascade)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_FindMoves(benchmark::State& state) {
     freshEngine();
+    const MissingContent missing;
     engine::setRandomSeed(11);
     auto* board = JewelGame::create();
     board->retain();
@@ -100,6 +113,7 @@ void BM_FindMoves(benchmark::State& state) {
     }
     board->release();
     engine::AutoreleasePool::getInstance().clear();
+    missing.failOnAny(state);
 }
 BENCHMARK(BM_FindMoves);
 
@@ -107,6 +121,7 @@ BENCHMARK(BM_FindMoves);
 // board reports that the clearance is over.
 void BM_EndOfGameClearance(benchmark::State& state) {
     freshEngine();
+    const MissingContent missing;
     auto* director = engine::Director::getInstance();
     for (auto _ : state) {
         state.PauseTiming();
@@ -134,6 +149,7 @@ void BM_EndOfGameClearance(benchmark::State& state) {
         engine::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();
     }
+    missing.failOnAny(state);
 }
 BENCHMARK(BM_EndOfGameClearance)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
