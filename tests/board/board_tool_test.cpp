@@ -79,6 +79,39 @@ TEST(SimCommand, RefusesBadUseWithOneLine) {
     EXPECT_EQ(tool("sim " + big).exitCode, 1);
 }
 
+// A PNG's size, read from its header.
+std::pair<int, int> pictureSize(const std::string& png) {
+    const auto word = [&png](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = at; i < at + 4 && i < png.size(); ++i) {
+            value = value * 256 + static_cast<unsigned char>(png[i]);
+        }
+        return value;
+    };
+    return png.size() < 24 || png.compare(1, 3, "PNG") != 0 ? std::pair{0, 0}
+                                                            : std::pair{word(16), word(20)};
+}
+
+// The start board drawn with the game's pictures: the board's cells at the game's scale with a
+// margin, the same picture for the same seed, and a plain board different from one with stones.
+TEST(RenderCommand, DrawsTheStartBoardTheSameWayForTheSameSeed) {
+    TempDir dir;
+    const std::string plain = dir.put("plain.txt", kLayout);
+    const std::string stones = dir.put(
+        "stones.txt", "// MAP-MODE\nwidth:3\nheight:3\n// MAP-BREAK\n2|2|2|\n0|0|0|\n0|0|0|\n");
+    ASSERT_EQ(tool("render " + plain + " -o " + dir.path() + "a.png --seed 3").exitCode, 0);
+    ASSERT_EQ(tool("render " + plain + " -o " + dir.path() + "b.png --seed 3").exitCode, 0);
+    ASSERT_EQ(tool("render " + stones + " -o " + dir.path() + "c.png --seed 3").exitCode, 0);
+    const std::string a = TempDir::read(dir.path() + "a.png");
+    EXPECT_EQ(pictureSize(a), (std::pair{206, 206}));  // 3 cells of 92 units at 0.6, 20 around
+    EXPECT_EQ(a, TempDir::read(dir.path() + "b.png"));
+    EXPECT_NE(a, TempDir::read(dir.path() + "c.png"));
+
+    EXPECT_EQ(tool("render " + plain).exitCode, 2);
+    EXPECT_EQ(tool("render -o " + dir.path() + "d.png").exitCode, 2);
+    EXPECT_EQ(tool("render " + dir.path() + "missing.txt -o " + dir.path() + "d.png").exitCode, 1);
+}
+
 TEST(LevelCommand, ReportsBoardsTooLargeAndTooFewColours) {
     TempDir dir;
     const std::string play = "turn_play:20\nstar_2:3\nstar_3:6\n";

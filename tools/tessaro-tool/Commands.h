@@ -20,5 +20,6 @@ int runSim(const Arguments& arguments);
 int runLevel(const Arguments& arguments);
 int runPlaytest(const Arguments& arguments);
 int runSaveDump(const Arguments& arguments);
+int runRender(const Arguments& arguments);
 
 }  // namespace tool

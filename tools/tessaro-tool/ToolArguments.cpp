@@ -7,7 +7,8 @@ ToolArguments::ToolArguments(const std::vector<std::string>& words,
                              const std::set<std::string>& valued) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
-        if (word.rfind("--", 0) != 0) {
+        const bool option = word.rfind("--", 0) == 0 || valued.count(word) != 0;
+        if (!option) {
             _positionals.push_back(word);
         } else if (flags.count(word) != 0) {
             _options[word] = "";

@@ -1,4 +1,5 @@
-// The words after a command: positional words and "--name" options, some taking a value.
+// The words after a command: positional words and "--name" options, some taking a value (a
+// short option such as "-o" is one only where the command names it).
 //
 //     tool::ToolArguments args(arguments, {"--digest"}, {"--out"});
 //     if (!args.ok() || args.positionals().size() != 1) { return usage(); }

@@ -22,6 +22,7 @@ const Command kCommands[] = {
     {"level", "level FILE...", tool::runLevel},
     {"playtest", "playtest MAP... [--games N] [--seed S]", tool::runPlaytest},
     {"save-dump", "save-dump [--data DIR]", tool::runSaveDump},
+    {"render", "render MAP -o PICTURE [--seed S]", tool::runRender},
 };
 
 int usage() {

@@ -1,0 +1,92 @@
+// render MAP -o PICTURE [--seed S]: the mission map's start board drawn with the game's own
+// pictures (its cells, overlays, holes and the pieces of the seeded fill), as a PNG for the
+// missions' master sheet and for designers. The board is built as the game builds a mission and
+// drawn once its pieces have fallen into place.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "game/board/JewelGame.h"
+#include "game/board/JewelLayout.h"
+#include "game/board/JewelTypes.h"
+#include "tools/tessaro-tool/Commands.h"
+#include "tools/tessaro-tool/HeadlessEngine.h"
+#include "tools/tessaro-tool/ToolArguments.h"
+#include "tools/tessaro-tool/ToolFiles.h"
+
+namespace tool {
+namespace {
+
+// The board drawn at the game's own scale (device units to design pixels), with a margin.
+constexpr float kScale = 480.0f / 800.0f;
+constexpr float kMargin = 20.0f;
+// Long enough for the opening fill to fall and settle.
+constexpr float kSettleSeconds = 3.0f;
+
+int render(const std::string& map, const std::string& picture, std::uint64_t seed) {
+    HeadlessEngine headless;
+    auto* director = engine::Director::getInstance();
+    engine::setRandomSeed(seed);
+    const std::string path = std::filesystem::absolute(map).string();
+    if (!ToolFiles::mapFits(path, "render")) {
+        return kFinding;
+    }
+    JewelGame* board = JewelLayout::buildBoard(path, 1);
+    if (!board || board->getWidth() == 0 || board->getHeight() == 0) {
+        std::fprintf(stderr, "render: %s makes no board\n", map.c_str());
+        return kFinding;
+    }
+    const int width = static_cast<int>(
+        std::ceil(static_cast<float>(board->getWidth()) * jewel::kCellSize * kScale + 2 * kMargin));
+    const int height = static_cast<int>(std::ceil(
+        static_cast<float>(board->getHeight()) * jewel::kCellSize * kScale + 2 * kMargin));
+    director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    director->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
+                                      engine::ResolutionPolicy::ShowAll);
+    director->setRenderer(std::make_unique<engine::OffscreenRenderer>());
+    auto* scene = director->getRunningScene();
+    scene->addChild(engine::LayerColor::create(engine::Color4B(40, 24, 64, 255)));
+    board->setScale(kScale);
+    board->setPosition(static_cast<float>(width) / 2, static_cast<float>(height) / 2);
+    scene->addChild(board);
+    director->advance(kSettleSeconds);
+    director->mainLoop();
+    if (!director->saveScreenshot(picture)) {
+        std::fprintf(stderr, "render: cannot write %s\n", picture.c_str());
+        return kFinding;
+    }
+    return kSuccess;
+}
+
+}  // namespace
+
+int runRender(const Arguments& arguments) {
+    ToolArguments args(arguments, {}, {"-o", "--seed"});
+    char* end = nullptr;
+    const std::uint64_t seed =
+        args.has("--seed") ? std::strtoull(args.value("--seed").c_str(), &end, 10) : 1;
+    const bool good = args.ok() && args.positionals().size() == 1 && args.has("-o") &&
+                      !args.value("-o").empty() && (end == nullptr || *end == '\0');
+    if (!good) {
+        if (!args.ok()) {
+            std::fprintf(stderr, "render: %s\n", args.error().c_str());
+        }
+        std::fprintf(stderr, "usage: tessaro-tool render MAP -o PICTURE [--seed S]\n");
+        return kBadUse;
+    }
+    ToolFiles files;
+    if (!useGameAssets("render")) {
+        return kFinding;
+    }
+    return render(args.positionals().front(), args.value("-o"), seed);
+}
+
+}  // namespace tool
