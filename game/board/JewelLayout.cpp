@@ -122,14 +122,14 @@ bool JewelLayout::apply(JewelGame& board, const std::vector<std::vector<std::str
     return ok;
 }
 
-JewelGame* JewelLayout::buildBoard(const std::string& path, int mode) {
+JewelGame* JewelLayout::buildBoard(const std::string& path, int mode, int level) {
     const std::string text = WFile::getContentFile(path);
     if (text.empty()) {
         engine::log("layout: cannot read '%s'", path.c_str());
         return nullptr;
     }
     GameDefine::getInstance()->setTypeGame(mode);
-    GameDefine::getInstance()->setLevelGame(1);
+    GameDefine::getInstance()->setLevelGame(level);
     JewelGame* board = JewelGame::create();
     JewelModeSetup::buildWithMap(*board, path,
                                  [&text](JewelGame& built) { apply(built, readItems(text)); });

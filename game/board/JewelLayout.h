@@ -23,9 +23,9 @@ class JewelLayout {
     // Unknown tokens are logged and leave their cell alone; false when there was one.
     static bool apply(JewelGame& board, const std::vector<std::vector<std::string>>& rows);
     // Builds a board the way the game scene does for `mode` (JewelModeSetup, with the mode and
-    // level 1 in GameDefine) from the map at `path`, lays out its "MAP-ITEM" pieces and starts
+    // `level` in GameDefine) from the map at `path`, lays out its "MAP-ITEM" pieces and starts
     // it. The board is autoreleased; nullptr when the file cannot be read.
-    static JewelGame* buildBoard(const std::string& path, int mode);
+    static JewelGame* buildBoard(const std::string& path, int mode, int level = 1);
     // The board's rows, top first, as tokens separated by single blanks.
     static std::vector<std::string> describe(const JewelGame& board);
     static std::string tokenAt(const JewelGame& board, int x, int y);

@@ -1,9 +1,10 @@
-// sim LAYOUT [--mode 1..4] [--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N] [--end]:
-// builds the game's own board headless from a layout file, plays the moves through its touch
-// handling with the real rules and timing, and prints every callback the board makes as a JSON
-// line, then the board as it stands once the last move has settled. With --end the game then
+// sim LAYOUT [--mode 1..4] [--level N] [--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N]
+// [--end]: builds the game's own board headless from a layout file, plays the moves through its
+// touch handling with the real rules and timing, and prints every callback the board makes as a
+// JSON line, then the board as it stands once the last move has settled. With --end the game then
 // ends as a mission does when its last move is used: the specials left fire and the board
-// gives its verdict.
+// gives its verdict. --level plays the board as it stands at that level of its mode (the
+// per-level settings, such as a time level's bonus and clocks, are read for it); 1 by default.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,7 @@ struct Move {
 struct SimOptions {
     std::string layout;
     int mode = 1;
+    int level = 1;
     std::vector<Move> moves;
     std::vector<int> refills;
     std::uint64_t seed = 1;
@@ -88,8 +90,8 @@ std::optional<SimOptions> parse(const Arguments& arguments) {
     SimOptions options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
-        const bool valued =
-            word == "--mode" || word == "--move" || word == "--refill" || word == "--seed";
+        const bool valued = word == "--mode" || word == "--level" || word == "--move" ||
+                            word == "--refill" || word == "--seed";
         if (valued && i + 1 >= arguments.size()) {
             std::fprintf(stderr, "sim: %s needs a value\n", word.c_str());
             return std::nullopt;
@@ -101,6 +103,13 @@ std::optional<SimOptions> parse(const Arguments& arguments) {
                 return std::nullopt;
             }
             options.mode = *mode;
+        } else if (word == "--level") {
+            const auto level = number(arguments[++i]);
+            if (!level || *level < 1) {
+                std::fprintf(stderr, "sim: --level takes a level from 1\n");
+                return std::nullopt;
+            }
+            options.level = *level;
         } else if (word == "--move") {
             const auto move = parseMove(arguments[++i]);
             if (!move) {
@@ -147,7 +156,7 @@ std::optional<SimOptions> parse(const Arguments& arguments) {
     }
     if (options.layout.empty()) {
         std::fprintf(stderr,
-                     "usage: tessaro-tool sim LAYOUT [--mode 1..4] "
+                     "usage: tessaro-tool sim LAYOUT [--mode 1..4] [--level N] "
                      "[--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N] [--end]\n");
         return std::nullopt;
     }
@@ -163,7 +172,7 @@ int simulate(const SimOptions& options) {
     if (!ToolFiles::mapFits(layout, "sim")) {
         return kFinding;
     }
-    JewelGame* board = JewelLayout::buildBoard(layout, options.mode);
+    JewelGame* board = JewelLayout::buildBoard(layout, options.mode, options.level);
     if (!board) {
         std::fprintf(stderr, "sim: cannot read %s\n", options.layout.c_str());
         return kFinding;
