@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -96,13 +98,17 @@ bool DesktopShell::openOutput() {
         std::fprintf(stderr, "kelm-tessaro: no display (%s); try --headless\n", SDL_GetError());
         return false;
     }
-    // The window the player left last time, unless the command line asks for another.
+    // The window the player left last time, unless the command line asks for another: that
+    // one is for this run only, and what is kept stays as the player left it.
     _memory = std::make_unique<WindowMemory>(engine::FileUtils::getInstance()->getWritablePath() +
                                              WindowMemory::kFileName);
-    _placement = {_options.windowWidth, _options.windowHeight, false};
-    if (!_options.windowChosen) {
-        _placement = _memory->load().value_or(_placement);
-    }
+    const WindowPlacement first{_options.windowWidth, _options.windowHeight, false};
+    const std::optional<WindowPlacement> remembered = _memory->load();
+    _remembered = remembered.value_or(first);
+    // A damaged file gives way to the size the window opens at, so it is not reported again.
+    _kept = remembered.has_value() || !_memory->exists();
+    const WindowPlacement asked = _options.windowChosen ? first : _remembered;
+    _placement = onScreen(asked);
     engine::OpenedWindow opened = engine::openWindow(
         kWindowTitle, _placement.width, _placement.height,
         engine::windowPathNamed(_options.renderer).value_or(engine::WindowPath::Automatic));
@@ -119,6 +125,14 @@ bool DesktopShell::openOutput() {
     if (_options.verbose) {
         std::printf("Window: %dx%d, %s\n", _placement.width, _placement.height,
                     _placement.fullscreen ? "full screen" : "windowed");
+    }
+    if (_placement.width != asked.width || _placement.height != asked.height) {
+        // The screens are laid out once, at launch, for the frame asked for; the window
+        // shown at its shrunk size letterboxes it as after any resize.
+        const float scale = _window->pixelsPerPoint();
+        director->setFrameSize(static_cast<float>(asked.width) * scale,
+                               static_cast<float>(asked.height) * scale);
+        _frameAfterLaunch = true;
     }
     director->setRenderer(std::move(opened.renderer));
     _startup.step("window open");
@@ -182,6 +196,9 @@ int DesktopShell::run(engine::Application& application) {
         return 1;
     }
     _startup.step("game launched");
+    if (std::exchange(_frameAfterLaunch, false)) {
+        _window->refreshFrameSize();
+    }
     if (_ready) {
         _ready();
     }
@@ -230,6 +247,22 @@ void DesktopShell::toggleFullscreen() {
     keepPlacement();
 }
 
+WindowPlacement DesktopShell::onScreen(const WindowPlacement& asked) const {
+    // SDL's dummy and offscreen screens are smaller than the first window and show nothing:
+    // never shrunk.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_Rect usable{};
+    if (driver == "dummy" || driver == "offscreen" || SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return asked;
+    }
+    const WindowPlacement fitted = asked.fittedInto(usable.w, usable.h);
+    if (fitted != asked) {
+        engine::log("Window: %dx%d does not fit the screen (%dx%d); it opens at %dx%d", asked.width,
+                    asked.height, usable.w, usable.h, fitted.width, fitted.height);
+    }
+    return fitted;
+}
+
 void DesktopShell::keepPlacement() {
     SDL_Window* window = _window ? _window->sdlWindow() : nullptr;
     if (!window) {
@@ -241,9 +274,19 @@ void DesktopShell::keepPlacement() {
     if (!now.fullscreen) {
         SDL_GetWindowSize(window, &now.width, &now.height);
     }
-    if (now != _placement || !_kept) {
-        _placement = now;
-        _kept = _memory->save(now);
+    // Only what the player changed (a resize, full screen) is kept for the next run.
+    WindowPlacement remembered = _remembered;
+    if (now.fullscreen != _placement.fullscreen) {
+        remembered.fullscreen = now.fullscreen;
+    }
+    if (!now.fullscreen && (now.width != _placement.width || now.height != _placement.height)) {
+        remembered.width = now.width;
+        remembered.height = now.height;
+    }
+    _placement = now;
+    if (remembered != _remembered || !_kept) {
+        _remembered = remembered;
+        _kept = _memory->save(remembered);
     }
 }
 

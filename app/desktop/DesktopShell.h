@@ -52,8 +52,10 @@ class DesktopShell {
     void loop();
     // What the first frame need not wait for, once it is on the window.
     void finishStartup();
-    // Writes the window's size and full-screen choice down when they changed.
+    // Writes the window's size and full-screen choice down when the player changed them.
     void keepPlacement();
+    // The placement shrunk to fit the screen, where there is a real one.
+    WindowPlacement onScreen(const WindowPlacement& asked) const;
     void toggleFullscreen();
 
     DesktopOptions _options;
@@ -69,9 +71,11 @@ class DesktopShell {
     bool _quit = false;
     std::function<void()> _ready;
     std::unique_ptr<WindowMemory> _memory;
-    WindowPlacement _placement;
-    bool _kept = false;     // _placement is what the file holds
-    bool _started = false;  // the first frame was shown and finishStartup() ran
+    WindowPlacement _placement;      // the window as it is
+    WindowPlacement _remembered;     // what the file holds, or should: the player's own choices
+    bool _kept = false;              // the file holds _remembered
+    bool _frameAfterLaunch = false;  // laid out for the size asked; the window's own comes next
+    bool _started = false;           // the first frame was shown and finishStartup() ran
 };
 
 }  // namespace tessaro::desktop

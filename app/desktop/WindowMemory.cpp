@@ -1,5 +1,6 @@
 #include "app/desktop/WindowMemory.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,29 @@
 #include "engine/base/Log.h"
 
 namespace tessaro::desktop {
+
+WindowPlacement WindowPlacement::fittedInto(int screenWidth, int screenHeight) const {
+    if (screenWidth <= 0 || screenHeight <= 0 || (width <= screenWidth && height <= screenHeight)) {
+        return *this;
+    }
+    // Whole numbers throughout: the side that limits takes the screen's length exactly.
+    const long long wide = static_cast<long long>(width) * screenHeight;
+    const long long high = static_cast<long long>(height) * screenWidth;
+    WindowPlacement fitted = *this;
+    if (wide >= high) {
+        fitted.width = screenWidth;
+        fitted.height = std::max(1, static_cast<int>(high / width));
+    } else {
+        fitted.height = screenHeight;
+        fitted.width = std::max(1, static_cast<int>(wide / height));
+    }
+    return fitted;
+}
+
+bool WindowMemory::exists() const {
+    std::error_code ignored;
+    return std::filesystem::exists(_path, ignored);
+}
 
 std::optional<WindowPlacement> WindowMemory::load() const {
     std::error_code ignored;

@@ -18,6 +18,8 @@ struct WindowPlacement {
     int height = 0;
     bool fullscreen = false;
     bool operator==(const WindowPlacement&) const = default;
+    // Shrunk to fit a screen of that size, keeping its aspect; as it is when it fits already.
+    WindowPlacement fittedInto(int screenWidth, int screenHeight) const;
 };
 
 class WindowMemory {
@@ -26,6 +28,8 @@ class WindowMemory {
 
     explicit WindowMemory(std::string path) : _path(std::move(path)) {}
 
+    // Whether the file is there at all (damaged or not).
+    bool exists() const;
     // Nothing when the file is missing; nothing, with a log line, when it holds no placement
     // a window can take (a size beyond any screen is a damaged file, not a wish).
     std::optional<WindowPlacement> load() const;

@@ -1,7 +1,10 @@
 #include "engine/render/SdlWindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
+#include <optional>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -43,9 +46,65 @@ void SdlWindow::close() {
     }
 }
 
+namespace {
+
+// The size the X server gives the window, which SDL may not know: asked for full screen, SDL
+// takes the screen's size for the window's at once, whether or not a window manager grants it.
+// Nothing on another window system, where SDL's own size is all there is to go by.
+std::optional<std::pair<int, int>> sizeOnTheServer(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
+        info.info.x11.display == nullptr) {
+        return std::nullopt;
+    }
+    XSync(info.info.x11.display, False);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) {
+        return std::nullopt;
+    }
+    return std::pair{attributes.width, attributes.height};
+}
+
+// Whether the window really covers the screen SDL thinks it does. SDL has already given a
+// window manager a moment to grant it; without one nothing ever moves, and a little more of
+// a wait says so.
+bool fullscreenTook(SDL_Window* window) {
+    constexpr Uint32 kPatienceMs = 50;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const Uint64 until = SDL_GetTicks64() + kPatienceMs;
+    for (;;) {
+        const auto real = sizeOnTheServer(window);
+        if (!real || *real == std::pair{width, height}) {
+            return true;
+        }
+        if (SDL_GetTicks64() >= until) {
+            return false;
+        }
+        SDL_Delay(10);
+    }
+}
+
+}  // namespace
+
 void SdlWindow::toggleFullscreen() {
-    if (_window) {
-        SDL_SetWindowFullscreen(_window, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!_window) {
+        return;
+    }
+    if (isFullscreen()) {
+        SDL_SetWindowFullscreen(_window, 0);
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (isFullscreen() && !fullscreenTook(_window)) {
+        // Drawn for the screen in a window that kept its size, only a slice would show: the
+        // window stays as it is, and SDL is told so.
+        log("Window: the window system kept the window at its size; it stays windowed");
+        SDL_SetWindowFullscreen(_window, 0);
+        SDL_SetWindowSize(_window, width, height);
     }
 }
 

@@ -7,66 +7,19 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/SdlWindow.h"
 #include "engine/render/WindowSystemWatch.h"
+#include "tests/support/Xvfb.h"
 
 namespace {
-
-// An X server of the test's own, on a display number no one else uses.
-class Xvfb {
-  public:
-    Xvfb() {
-        const char* server = "/usr/bin/Xvfb";
-        if (access(server, X_OK) != 0) {
-            return;
-        }
-        for (int number = 140 + getpid() % 60; number < 260 && _pid <= 0; ++number) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (std::filesystem::exists(socket) ||
-                std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
-                continue;
-            }
-            _display = ":" + std::to_string(number);
-            _pid = fork();
-            if (_pid == 0) {
-                execl(server, server, _display.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-                      "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int tries = 0; tries < 200 && !std::filesystem::exists(socket); ++tries) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            if (!std::filesystem::exists(socket)) {
-                stop();
-            }
-        }
-    }
-    ~Xvfb() { stop(); }
-    bool running() const { return _pid > 0; }
-    const std::string& display() const { return _display; }
-
-  private:
-    void stop() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-        _pid = -1;
-    }
-    pid_t _pid = -1;
-    std::string _display;
-};
 
 // What a window manager sends when the player closes the window.
 void askToClose(Display* other, Window window) {
@@ -81,7 +34,7 @@ void askToClose(Display* other, Window window) {
 }
 
 TEST(WindowInputTest, WhatTheWindowSystemSendsIsReadByTheNextPollWhereverItWaits) {
-    Xvfb server;
+    tessaro::testing::Xvfb server;
     if (!server.running()) {
         GTEST_SKIP() << "no Xvfb to start";
     }
