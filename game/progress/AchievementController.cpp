@@ -108,8 +108,33 @@ void AchievementController::loadContent() {
         state.target = WSupport::toInt(tableText(index, "mission"));
         readSaved(store().getStringForKey(SavedKeys::key(SavedKeys::kAchievement, index), "||"),
                   state);
-        _achievements[static_cast<Achievement_Content>(index)] = state;
+        const auto content = static_cast<Achievement_Content>(index);
+        _achievements[content] = state;
+        if (_meetTarget(_achievements[content])) {
+            _save(content);
+        }
     }
+}
+
+// A record saved under another table's target: a best that reaches the target now completes
+// it (and is kept at the target, where a claim expects it); one completed under an easier
+// target and never claimed opens again, so that it can still be reached and claimed. A best
+// the old table capped below the new target is all that was kept of it.
+bool AchievementController::_meetTarget(Achievement_State& state) {
+    if (state.target <= 0 || state.claimed) {
+        return false;
+    }
+    if (state.progress >= state.target) {
+        const bool changed = state.progress != state.target || !state.completed;
+        state.progress = state.target;
+        state.completed = true;
+        return changed;
+    }
+    if (state.completed) {
+        state.completed = false;
+        return true;
+    }
+    return false;
 }
 
 void AchievementController::addAction(Achievement_Type type, int value) {

@@ -47,6 +47,7 @@ class AchievementController {
   private:
     AchievementController();
     void _save(Achievement_Content index) const;
+    static bool _meetTarget(Achievement_State& state);
 
     Achievements _achievements;
 };

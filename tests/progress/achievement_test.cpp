@@ -140,6 +140,35 @@ TEST_F(AchievementTest, ADamagedRecordReadsAsOpen) {
     }
 }
 
+// A record saved while the table had other targets ("First Sparkle" wants 500 now).
+TEST_F(AchievementTest, ARecordSavedUnderAnotherTargetMeetsTheTableOnLoad) {
+    const struct {
+        const char* saved;
+        int progress;
+        bool completed;
+        bool claimed;
+        const char* resaved;
+    } cases[] = {
+        {"800|0|0", 500, true, false, "500|1|0"},  // a best past the target completes
+        {"500|0|0", 500, true, false, "500|1|0"},
+        {"300|1|0", 300, false, false, "300|0|0"},  // completed under an easier target: open
+        {"300|1|1", 300, true, true, "300|1|1"},    // already claimed: kept as it was
+        {"300|0|0", 300, false, false, "300|0|0"},
+    };
+    for (const auto& c : cases) {
+        store().setStringForKey(SavedKeys::key(SavedKeys::kAchievement, 0), c.saved);
+        achievements().loadContent();
+        EXPECT_EQ(state(kFirstScore).progress, c.progress) << c.saved;
+        EXPECT_EQ(state(kFirstScore).completed, c.completed) << c.saved;
+        EXPECT_EQ(state(kFirstScore).claimed, c.claimed) << c.saved;
+        EXPECT_EQ(saved(0), c.resaved) << c.saved;
+    }
+    // What a completed record is for: its reward can be claimed.
+    store().setStringForKey(SavedKeys::key(SavedKeys::kAchievement, 0), "900|0|0");
+    achievements().loadContent();
+    EXPECT_EQ(achievements().getReward(kFirstScore), 1);
+}
+
 TEST_F(AchievementTest, BadgesCountCompletedUnclaimedPerTab) {
     achievements().addAction(ACHIEVEMENT_TYPE_SPECIAL_ITEM, 3);  // 38, 39 and 40
     struct Case {
