@@ -68,6 +68,19 @@ void WSupport::replaceString(std::string& text, const std::string& what, const s
     }
 }
 
+std::string WSupport::groupDigits(long long number) {
+    const std::string digits = std::to_string(number);
+    const std::size_t first = number < 0 ? 1 : 0;
+    std::string grouped = digits.substr(0, first);
+    for (std::size_t i = first; i < digits.size(); ++i) {
+        if (i > first && (digits.size() - i) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 int WSupport::toInt(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {

@@ -32,6 +32,8 @@ class WSupport {
     // Like the C library's atoi (leading blanks, a sign, digits up to the first other character,
     // 0 without digits), but a number beyond an int stops at the int's limit.
     static int toInt(const std::string& text);
+    // A number as the game writes it in words, thousands grouped: "1,000", "-25,300", "7".
+    static std::string groupDigits(long long number);
 
     // Every descendant, depth first, each node before its children, children in stored order.
     static std::vector<engine::Node*> getAllChildren(const engine::Node* node);

@@ -12,6 +12,7 @@
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WLabel.h"
 #include "game/libs/WSprite.h"
+#include "game/libs/WSupport.h"
 #include "game/shell/core/BaseScene.h"
 
 namespace {
@@ -110,6 +111,7 @@ void BoxResult::_showFrame(bool lost) {
 
 void BoxResult::startShowStar(bool lost, int stars) {
     _showFrame(lost);
+    _starLayout = true;
     if (!lost) {
         struct Holder {
             float x, y, scale;
@@ -192,7 +194,26 @@ void BoxResult::setValue(int line, const std::string& caption, int value) {
         return;
     }
     captionLabel->setString(caption);
-    valueLabel->setString(std::to_string(value));
+    valueLabel->setString(WSupport::groupDigits(value));
+}
+
+void BoxResult::setStarScore(int score) {
+    if (!_starLayout || _lost) {
+        return;
+    }
+    if (!_starScore) {
+        // In the gap between the big star and the lower panel, once the last star has landed.
+        _starScore =
+            WLabel::createWithTTF("", kFont, 30, engine::Size(), engine::TextHAlignment::Center,
+                                  engine::TextVAlignment::Center);
+        _starScore->setTextColor(engine::Color4B(255, 186, 21, 255));
+        _starScore->enableOutline(engine::Color4B(40, 40, 60, 255), 3);
+        _starScore->setPosition(0, -98);
+        _starScore->setOpacity(0);
+        addChild(_starScore, 21);
+        _starScore->runAction(after(2.0f, engine::FadeIn::create(0.3f)));
+    }
+    _starScore->setString("SCORE " + WSupport::groupDigits(score));
 }
 
 void BoxResult::setTitle(const std::string& headline, const std::string& line) {

@@ -40,6 +40,9 @@ class BoxResult : public engine::Node {
     void startShowResult(bool lost);
     // Line 1 or 2 of the figures: its caption and its value; anything else changes nothing.
     void setValue(int line, const std::string& caption, int value);
+    // A won mission's points, under its stars (nothing in any other layout).
+    void setStarScore(int score);
+    engine::Label* getStarScore() const { return _starScore; }
     // What the upper panel says (after a layout has begun): a headline and a line below it.
     void setTitle(const std::string& headline, const std::string& line);
     std::string getTitle() const;
@@ -59,8 +62,10 @@ class BoxResult : public engine::Node {
     engine::Node* _lowerPanel = nullptr;
     engine::Label* _headline = nullptr;
     engine::Label* _titleLine = nullptr;
+    engine::Label* _starScore = nullptr;
     std::map<int, engine::Label*> _labels;
     std::vector<WButtonSprite*> _buttons;
     std::vector<engine::Sprite*> _stars;
     bool _lost = false;
+    bool _starLayout = false;
 };

@@ -360,6 +360,24 @@ void GameScene::_buildPanels() {
     _levelLabel = engine::Label::createWithBMFont(kNumberFont, "0", engine::TextHAlignment::Center);
     _levelLabel->setVisible(false);
     _topBar->addChild(_levelLabel, 3);
+    // What the bare number counts: a mission's moves left, the time mode's level.
+    _levelCaption = textLabel("", 24);
+    _levelCaption->enableOutline(engine::Color4B(40, 40, 60, 255), 2);
+    _levelCaption->setVisible(false);
+    _topBar->addChild(_levelCaption, 3);
+}
+
+void GameScene::_showLevelLabel(bool show) {
+    _levelLabel->setVisible(show);
+    _levelCaption->setVisible(show);
+}
+
+void GameScene::_placeLevelLabel(const std::string& caption, const engine::Vec2& at,
+                                 const engine::Vec2& captionAt, float captionAnchorX) {
+    _levelLabel->setPosition(at);
+    _levelCaption->setString(caption);
+    _levelCaption->setAnchorPoint(engine::Vec2(captionAnchorX, 0.5f));
+    _levelCaption->setPosition(captionAt);
 }
 
 void GameScene::_buildTimePanel() {
@@ -417,9 +435,10 @@ void GameScene::_setUpMission() {
     _levelBox->setVisible(true);
     _levelBox->setPosition(110, 240);
     _levelBoxLabel->setString(std::to_string(_level()));
-    _levelLabel->setPosition(285, 250);
+    // Beside the number, "18 MOVES": above it the top edge would cut it.
+    _placeLevelLabel("MOVES", engine::Vec2(285, 250), engine::Vec2(335, 246), 0);
     _levelLabel->setString("0");
-    _levelLabel->setVisible(false);  // the quest bar shows it when the dialog closes
+    _showLevelLabel(false);  // the quest bar shows it when the dialog closes
     // A little smaller, so four quests fit on its right.
     _scorePanel->setVisible(true);
     _scorePanel->setScale(0.85f);
@@ -445,9 +464,9 @@ void GameScene::_setUpTime() {
     _highScorePanel->setPosition(160, 215);
     _timePanel->setVisible(true);
     _timePanel->setPosition(470, 75);
-    _levelLabel->setVisible(true);
+    _showLevelLabel(true);
     _levelLabel->setString(std::to_string(_level()));
-    _levelLabel->setPosition(130, 75);
+    _placeLevelLabel("LEVEL", engine::Vec2(130, 75), engine::Vec2(130, 119), 0.5f);
     _character->setPosition(400, 200);
     _highScore = GameLinks::getHighScore(3);
     _highScoreLabel->setString(std::to_string(_highScore));

@@ -173,6 +173,10 @@ class GameScene : public WScene {
     void _buildBoardBox();
     void _buildTopBar();
     void _buildPanels();
+    // The level-or-moves number with its caption, shown and placed together.
+    void _showLevelLabel(bool show);
+    void _placeLevelLabel(const std::string& caption, const engine::Vec2& at,
+                          const engine::Vec2& captionAt, float captionAnchorX);
     void _buildTimePanel();
     void _setUpMode();
     void _setUpMission();
@@ -231,7 +235,8 @@ class GameScene : public WScene {
     engine::Label* _scoreLabel = nullptr;
     engine::Label* _highScoreLabel = nullptr;
     engine::Label* _levelBoxLabel = nullptr;
-    engine::Label* _levelLabel = nullptr;  // the level-or-moves label
+    engine::Label* _levelLabel = nullptr;    // the level-or-moves label
+    engine::Label* _levelCaption = nullptr;  // "MOVES" or "LEVEL" above it
     engine::ProgressTimer* _timeBar = nullptr;
     engine::Label* _clockLabel = nullptr;
     engine::Node* _catchIcon = nullptr;

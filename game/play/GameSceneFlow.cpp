@@ -140,7 +140,9 @@ void GameScene::_startGameToEffect() {
         copy->runAction(engine::Sequence::create({
             engine::DelayTime::create(static_cast<float>(k) / 15),
             engine::EaseBackOut::create(engine::MoveTo::create(0.4f, _boxCentre())),
-            engine::DelayTime::create(0.6f),
+            // The fainter copies trail the bright one in, but leave with it: trailing an
+            // easing that speeds up, they spread apart and read as a second word ("STARTART").
+            engine::DelayTime::create(0.6f - static_cast<float>(k) / 15),
             engine::EaseBackIn::create(
                 engine::MoveTo::create(0.4f, engine::Vec2(-(width + 200), y))),
             engine::FadeOut::create(0.6f),
@@ -335,6 +337,7 @@ void GameScene::_fillResult(bool win) {
         _resultStars = _stars();
         _boxResult->startShowStar(!win, _resultStars);
         _boxResult->setTitle("LEVEL " + std::to_string(level), win ? "COMPLETE" : "FAILED");
+        _boxResult->setStarScore(score);
         if (win) {
             if (GameLinks::getLevelNow() == level &&
                 level < GameDefine::getInstance()->getLevelMax()) {

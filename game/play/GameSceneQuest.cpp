@@ -158,6 +158,12 @@ void GameScene::_playIntro() {
     const engine::Size size = dialog->getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
     const auto n = static_cast<int>(_quests.size());
+    // The counts alone ("12 12") say nothing of what to do with them.
+    auto* heading = countLabel(0, 30);
+    heading->setString("CLEAR IN " + std::to_string(_moves) + " MOVES");
+    heading->setPosition(centre.x, centre.y + 150 - kRise);
+    dialog->addChild(heading, 1);
+    fadeInRising(heading, 0.6f);
     for (int i = 0; i < n; ++i) {
         const Jewel_Main_Struct& quest = _quests[static_cast<std::size_t>(i)];
         const float d = static_cast<float>(i + 1) * 0.2f + 0.5f;
@@ -244,7 +250,7 @@ void GameScene::_createQuestShow() {
                  engine::EaseBackOut::create(engine::MoveTo::create(0.4f, engine::Vec2(x, y)))}));
         }
     }
-    _levelLabel->setVisible(true);
+    _showLevelLabel(true);
     _countLabel(_levelLabel, getRender(kSlotMoves), _moves, [this](int value) {
         _render[kSlotMoves] = value;
         _levelLabel->setString(std::to_string(value));

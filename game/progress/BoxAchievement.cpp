@@ -17,6 +17,7 @@
 #include "game/libs/WPoolManager.h"
 #include "game/libs/WScale9Sprite.h"
 #include "game/libs/WSprite.h"
+#include "game/libs/WSupport.h"
 #include "game/progress/AchievementController.h"
 
 namespace {
@@ -375,8 +376,8 @@ engine::Node* BoxAchievement::_buildRow(Achievement_Content index, const Achieve
 
     // How far the player has come, under the claim button: the best report against the target.
     auto* progress = WLabel::createWithTTF(
-        std::to_string(state.progress) + " / " + std::to_string(state.target), kFont, 16,
-        engine::Size(), engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+        WSupport::groupDigits(state.progress) + " / " + WSupport::groupDigits(state.target), kFont,
+        16, engine::Size(), engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     progress->setName(kProgressName);
     progress->setTextColor(engine::Color4B(118, 78, 46, 255));
     progress->setPosition(size.width - 100, 31);

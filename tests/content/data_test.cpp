@@ -367,6 +367,14 @@ TEST_F(DataContent, TextTableHoldsEveryAchievement) {
         }
         const int target = std::atoi(table.at(key + "_mission").c_str());
         EXPECT_GT(target, lastTarget[kind]) << key << ": targets of a kind must rise";
+        // The number reads as every number the game writes, and its word agrees with it.
+        const std::string& description = table.at(key + "_des");
+        EXPECT_NE(description.find(WSupport::groupDigits(target)), std::string::npos)
+            << description;
+        if (target == 1) {
+            EXPECT_EQ(description.find("ies "), std::string::npos) << description;
+            EXPECT_EQ(description.find("specials"), std::string::npos) << description;
+        }
         lastTarget[kind] = target;
         EXPECT_GE(std::atoi(table.at(key + "_reward").c_str()), 1) << key;
         if (kind == "level") {

@@ -76,6 +76,19 @@ TEST(WSupport, ToIntReadsLikeAtoiAndStopsAtTheLimits) {
     }
 }
 
+TEST(WSupport, GroupDigitsPutsACommaBetweenThousands) {
+    const struct {
+        long long number;
+        const char* text;
+    } cases[] = {
+        {0, "0"},          {999, "999"},   {1000, "1,000"},     {25300, "25,300"},
+        {-1000, "-1,000"}, {-999, "-999"}, {200000, "200,000"}, {1234567, "1,234,567"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WSupport::groupDigits(c.number), c.text) << c.number;
+    }
+}
+
 TEST(WSupport, AllChildrenDepthFirstParentBeforeChildren) {
     engine::RefPtr<engine::Node> root = engine::Node::create();
     auto* a = engine::Node::create();

@@ -30,6 +30,7 @@ class BoxResultTest : public EngineTest {
 TEST_F(BoxResultTest, WonStarsAppearLeftFirstAndTheButtonsLeadOn) {
     BoxResult* box = show();
     box->startShowStar(false, 2);
+    box->setStarScore(12500);
     ASSERT_EQ(box->getStars().size(), 2u);
     const engine::Sprite* left = box->getStars()[0];
     const engine::Sprite* centre = box->getStars()[1];
@@ -42,7 +43,12 @@ TEST_F(BoxResultTest, WonStarsAppearLeftFirstAndTheButtonsLeadOn) {
     EXPECT_EQ(pictures(*box),
               (std::vector<std::string>{"button/btn_next_level.png", "button/btn_replay.png",
                                         "button/btn_menu.png"}));
+    // The points come under the stars once they have landed.
+    ASSERT_NE(box->getStarScore(), nullptr);
+    EXPECT_EQ(box->getStarScore()->getString(), "SCORE 12,500");
+    EXPECT_EQ(box->getStarScore()->getOpacity(), 0);
     advance(0.9f);
+    EXPECT_GT(box->getStarScore()->getOpacity(), 0);
     EXPECT_FALSE(box->getButtons()[0]->isTouchEnabled());
     advance(0.1f);
     EXPECT_TRUE(box->getButtons()[0]->isTouchEnabled());
@@ -57,6 +63,8 @@ TEST_F(BoxResultTest, ALostMissionShowsNoStarsAndOffersReplayLeaderboardAndMenu)
                                         "button/btn_menu.png"}));
     box->setValue(1, "SCORE:", 5);  // the star layout has no lines
     EXPECT_EQ(box->getLabel(0), nullptr);
+    box->setStarScore(5);  // nor a lost mission's points
+    EXPECT_EQ(box->getStarScore(), nullptr);
 }
 
 TEST_F(BoxResultTest, OnlyTheTwoLinesOfTheScoreLayoutTakeValues) {
@@ -67,9 +75,9 @@ TEST_F(BoxResultTest, OnlyTheTwoLinesOfTheScoreLayoutTakeValues) {
     box->setValue(1, "SCORE:", 1250);
     box->setValue(2, "HIGH SCORE:", 4000);
     box->setValue(3, "NOTHING:", 9);
-    EXPECT_EQ(box->getLabel(1)->getString(), "1250");
+    EXPECT_EQ(box->getLabel(1)->getString(), "1,250");
     EXPECT_EQ(box->getLabel(2)->getString(), "HIGH SCORE:");
-    EXPECT_EQ(box->getLabel(3)->getString(), "4000");
+    EXPECT_EQ(box->getLabel(3)->getString(), "4,000");
     EXPECT_EQ(box->getLabel(4), nullptr);
 
     int replays = 0;

@@ -148,6 +148,13 @@ def map_text(m):
     return "\n".join(lines) + "\n"
 
 
+def describe_target(text, target):
+    """A description for one target: {target} is the number, thousands grouped as the game
+    writes every number, and {one|many} the word that agrees with it."""
+    text = re.sub(r"\{([^{}|]*)\|([^{}|]*)\}", lambda m: m[1] if target == 1 else m[2], text)
+    return text.replace("{target}", f"{target:,}")
+
+
 def read_achievements(path):
     """The text table entries of the 63 achievements, in index order."""
     describe, entries = {}, []
@@ -169,7 +176,7 @@ def read_achievements(path):
     for index, (kind, target, reward, name) in enumerate(entries):
         key = f"achievement_{kind}_{index + 1}"
         table += [(f"{key}_name", name),
-                  (f"{key}_des", describe[kind].replace("{target}", f"{target:,}")),
+                  (f"{key}_des", describe_target(describe[kind], target)),
                   (f"{key}_reward", str(reward)), (f"{key}_mission", str(target))]
     return table
 
