@@ -62,11 +62,6 @@ bool JewelGame::init() {
     return true;
 }
 
-int JewelGame::getScore(const std::string& counter) const {
-    const auto found = _score.find(counter);
-    return found == _score.end() ? 0 : found->second;
-}
-
 void JewelGame::queueRefillTypes(const std::vector<int>& types) {
     _refillTypes.insert(_refillTypes.end(), types.begin(), types.end());
 }
@@ -117,10 +112,8 @@ void JewelGame::readConfigMore(MapConfig config, int fromMap) {
         // The level chose its colours; the points of a mission come from the mission file.
         config = MapReader::getInstance()->readerMapFile("config/config_quest.txt");
     }
-    _score["SCORE_ORIGIN"] = config.getSetting("score_origin");
-    _score["SCORE_ADD_EACH"] = config.getSetting("score_add_more");
-    _score["SCORE_ADD_SPECIAL"] = config.getSetting("score_add_special");
-    _score["SCORE_CLEAR_MAP"] = config.getSetting("score_special_clear_map");
+    // The per-level bonus is the board's own record's: the map's, or the time mode's file.
+    _scoring = JewelScoring::read(config, _mapConfig);
 }
 
 void JewelGame::_resetGrids() {

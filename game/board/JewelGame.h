@@ -24,6 +24,7 @@
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/Node.h"
 #include "game/board/JewelMatcher.h"
+#include "game/board/JewelScoring.h"
 #include "game/board/JewelTypes.h"
 #include "game/level/MapConfig.h"
 
@@ -86,7 +87,7 @@ class JewelGame : public engine::Node {
     virtual bool getCanTouch() const { return _canTouch; }
     virtual void setCanTouch(bool on) { _canTouch = on; }
     const MapConfig& getMapConfig() const { return _mapConfig; }
-    int getScore(const std::string& counter) const;
+    const JewelScoring& getScoring() const { return _scoring; }
     int getCurrentType() const { return _currentType; }
     const std::vector<int>& getListType() const { return _listType; }
     JewelItem* getItem(int x, int y) const { return _matrixItem.get(x, y); }
@@ -154,7 +155,9 @@ class JewelGame : public engine::Node {
     void _destroyNormalItem(Jewel_Main_Struct cell, float delay);
     void _destroySpecialItem(Jewel_Main_Struct cell, float delay);
     void _destroyMergeItem(Jewel_Main_Struct cell, Jewel_Main_Struct target, float delay);
-    void _playEffectAddScore(const engine::Vec2& position, int type, int points, float delay);
+    // What the piece in `item` is worth now, with the level's bonus, and its label.
+    void _scorePiece(const JewelItem& item, float delay);
+    void _playEffectAddScore(const engine::Vec2& position, int type, int shown, float delay);
     void __callbackQuest(const int& kind, engine::Node* thing, const float& delay);
     void _enableTouch(bool on);
     void _startAllowUserTouch();
@@ -281,7 +284,9 @@ class JewelGame : public engine::Node {
     int _fellSound = 1;
     int _cascadeSteps = 0;         // steps with lines since the player's move
     bool _noStartingMove = false;  // no fill of the fresh board had a move
-    std::map<std::string, int> _score;
+    JewelScoring _scoring;
+    int _movePoints = 0;      // what the next piece destroyed in this move is worth
+    int _shufflesInARow = 0;  // since the last move that left a move on the board
     std::deque<int> _refillTypes;
     engine::Node* _layerBackground = nullptr;
     // Clipped to the board's area: new pieces fall in from behind the top rim.

@@ -49,7 +49,7 @@ void JewelGame::_startMove() {
     _cascadeSteps = 0;
     _gameConfigArmed[CONFIG_BUTTERFLY] = 1;
     _gameConfigArmed[CONFIG_CLOCK] = 1;
-    _score["SCORE_NOW"] = getScore("SCORE_ORIGIN");
+    _movePoints = _scoring.origin;
     _enableHint(false);
 }
 
@@ -239,13 +239,13 @@ void JewelGame::_progressNormalItem(JewelGroups groups) {
         __delayAction(kTagCascade, kStep, [this] { _enableTouch(true); });
         __delayAction(kTagSide, kStep, [this] { _resetPriorityLevel(); });
     }
-    _score["SWAP_TURN"] = 0;
+    _shufflesInARow = 0;
     _call(callbackAddMoved);
 }
 
 void JewelGame::_noMoveLeft() {
-    if (getGameConfig(CONFIG_SHUFFLE) > 0 && getScore("SWAP_TURN") < 5) {
-        _score["SWAP_TURN"] += 1;
+    if (getGameConfig(CONFIG_SHUFFLE) > 0 && _shufflesInARow < 5) {
+        _shufflesInARow += 1;
         // A board with nothing left to shuffle would wait for ever with input off.
         if (!_swapAllMap()) {
             _call(callbackEndGameNormal);
@@ -508,9 +508,8 @@ void JewelGame::_destroyNormalItem(Jewel_Main_Struct cell, float delay) {
         return;
     }
     __callbackQuest(1, item, delay);
-    _playEffectAddScore(item->getPosition(), item->getInformation().type, getScore("SCORE_NOW"),
-                        delay);
-    _score["SCORE_NOW"] += getScore("SCORE_ADD_EACH");
+    _scorePiece(*item, delay);
+    _movePoints += _scoring.addEach;
     item->stopActionByTag(JewelItem::kTagDestroy);
     item->removeSpecial(0.2f);
     shrinkAway(item, delay);
@@ -523,9 +522,8 @@ void JewelGame::_destroySpecialItem(Jewel_Main_Struct cell, float delay) {
         return;
     }
     __callbackQuest(1, item, delay);
-    _score["SCORE_NOW"] += getScore("SCORE_ADD_SPECIAL");
-    _playEffectAddScore(item->getPosition(), item->getInformation().type, getScore("SCORE_NOW"),
-                        delay);
+    _movePoints += _scoring.addSpecial;
+    _scorePiece(*item, delay);
     shrinkAway(item, delay);
     _matrixItem.erase(cell.x, cell.y);
 }
@@ -546,15 +544,17 @@ void JewelGame::_destroyMergeItem(Jewel_Main_Struct cell, Jewel_Main_Struct targ
     _matrixItem.erase(cell.x, cell.y);
 }
 
-void JewelGame::_playEffectAddScore(const engine::Vec2& position, int type, int points,
-                                    float delay) {
-    if (points < 1) {
+void JewelGame::_scorePiece(const JewelItem& item, float delay) {
+    if (_movePoints < 1) {
         return;
     }
-    const int percent = _mapConfig.getSetting(
-        "score_add_percent_level_" + std::to_string(GameDefine::getInstance()->getLevelGame()));
-    const auto shown = static_cast<int>(static_cast<float>(points) *
-                                        (static_cast<float>(percent) / 100.0f + 1.0f));
+    // The level counts as it stands when the piece is destroyed, not when its label pops up.
+    const int shown = _scoring.worth(_movePoints, GameDefine::getInstance()->getLevelGame());
+    _playEffectAddScore(item.getPosition(), item.getInformation().type, shown, delay);
+}
+
+void JewelGame::_playEffectAddScore(const engine::Vec2& position, int type, int shown,
+                                    float delay) {
     static const engine::Color3B kColours[] = {{0, 0, 0},       {34, 179, 243}, {122, 204, 50},
                                                {238, 130, 66},  {175, 85, 255}, {231, 71, 61},
                                                {206, 206, 206}, {233, 205, 55}};

@@ -350,9 +350,9 @@ void JewelGame::_destroyAllMap(Jewel_Main_Struct a, Jewel_Main_Struct b) {
     pa->runAction(engine::ScaleTo::create(kStep, 0));
     _destroyNormalItem(a, 0);
     // The clear-map bonus goes to the last special's points only.
-    _score["SCORE_NOW"] += getScore("SCORE_CLEAR_MAP");
+    _movePoints += _scoring.clearMap;
     _destroyNormalItem(b, kStep);
-    _score["SCORE_NOW"] -= getScore("SCORE_CLEAR_MAP");
+    _movePoints -= _scoring.clearMap;
     _playEffectBreak(centre, pb->getInformation().type);
     __delayAction(kTagCascade, 1.5f * wave + 0.4f, [this] { _fillItemInMatrix(); });
 }

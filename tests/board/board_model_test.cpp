@@ -5,6 +5,8 @@
 #include "game/board/JewelBackground.h"
 #include "game/board/JewelMatcher.h"
 #include "game/board/JewelModeSetup.h"
+#include "game/board/JewelScoring.h"
+#include "game/level/MapConfig.h"
 #include "game/libs/WPoolManager.h"
 #include "tests/support/BoardTest.h"
 
@@ -163,6 +165,33 @@ TEST_F(BoardTest, OnlyTheTimeModeKeepsItsModeFileAsTheBoardsOwnRecord) {
         fresh->createMatrix(8, 8);
         EXPECT_EQ(fresh->getMapConfig().getSetting("score_add_percent_level_1"), c.kept)
             << "mode " << c.mode;
+        EXPECT_EQ(fresh->getScoring().bonusPercent(1), c.kept) << "mode " << c.mode;
+    }
+}
+
+// A level's bonus raises a piece's points, rounded down; only keys that name a level as the game
+// writes one count, and a level the table leaves out has none.
+TEST(JewelScoring, ReadsThePointsAndTheBonusOfEachLevel) {
+    MapConfig points;
+    points._mapSetting = {{"score_origin", 10},
+                          {"score_add_more", 5},
+                          {"score_add_special", 10},
+                          {"score_special_clear_map", 50}};
+    MapConfig levels;
+    levels._mapSetting = {{"score_add_percent_level_1", 0},  {"score_add_percent_level_2", 5},
+                          {"score_add_percent_level_3", 15}, {"score_add_percent_level_04", 90},
+                          {"score_add_percent_level_x", 90}, {"score_add_percent_level_", 90}};
+    const JewelScoring scoring = JewelScoring::read(points, levels);
+    EXPECT_EQ(scoring.origin, 10);
+    EXPECT_EQ(scoring.addEach, 5);
+    EXPECT_EQ(scoring.addSpecial, 10);
+    EXPECT_EQ(scoring.clearMap, 50);
+    struct Case {
+        int points, level, worth;
+    };
+    for (const Case c : {Case{10, 1, 10}, Case{15, 2, 15}, Case{20, 2, 21}, Case{10, 3, 11},
+                         Case{70, 3, 80}, Case{10, 4, 10}, Case{10, 0, 10}}) {
+        EXPECT_EQ(scoring.worth(c.points, c.level), c.worth) << c.points << " at level " << c.level;
     }
 }
 
