@@ -2,6 +2,7 @@
 
 #include "game/board/GameDefine.h"
 #include "game/board/JewelGame.h"
+#include "game/level/LevelChecker.h"
 
 void JewelModeSetup::configure(JewelGame& board, int mode) {
     switch (mode) {
@@ -35,6 +36,10 @@ JewelBoardSize JewelModeSetup::sizeOf(int mode) {
 
 std::string JewelModeSetup::missionMap(int level) {
     return "map/map" + std::to_string(level) + ".txt";
+}
+
+std::vector<std::string> JewelModeSetup::missionFindings(int level) {
+    return LevelChecker(JewelGame::kMaxWidth, JewelGame::kMaxHeight).checkFile(missionMap(level));
 }
 
 bool JewelModeSetup::build(JewelGame& board) {

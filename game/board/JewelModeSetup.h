@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class JewelGame;
 
@@ -38,6 +39,9 @@ class JewelModeSetup {
     static JewelBoardSize sizeOf(int mode);
     // "map/map%d.txt": the map of mission `level`.
     static std::string missionMap(int level);
+    // What keeps mission `level` from being played on this board (none when it can be): its
+    // map checked as read, before any board is built.
+    static std::vector<std::string> missionFindings(int level);
 
     // The whole set-up as the game scene runs it, for GameDefine's mode and level: configure,
     // then createWithMap(missionMap(level)) in a mission or createMatrix(sizeOf(mode)), then

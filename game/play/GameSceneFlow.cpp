@@ -23,6 +23,7 @@
 #include "game/play/BoxResult.h"
 #include "game/play/GameLinks.h"
 #include "game/play/GameScene.h"
+#include "game/play/MissionEntry.h"
 
 namespace {
 
@@ -377,8 +378,7 @@ void GameScene::_installResultHooks() {
         playNow(kButtonSound);
         auto* define = GameDefine::getInstance();
         if (define->getLevelGame() < define->getLevelMax()) {
-            define->setLevelGame(define->getLevelGame() + 1);
-            GameLinks::changeScene(GameLinks::kSceneGame);
+            MissionEntry::open(define->getLevelGame() + 1);
         } else {
             _toModeChoice();
         }

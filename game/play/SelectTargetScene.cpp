@@ -7,9 +7,11 @@
 #include "game/board/GameDefine.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WSprite.h"
+#include "game/play/MissionEntry.h"
 #include "game/progress/DatabaseController.h"
 #include "game/shell/core/BaseScene.h"
 #include "game/shell/core/ShellButtons.h"
+#include "game/shell/core/TopLayer.h"
 
 namespace {
 
@@ -54,6 +56,9 @@ bool SelectTargetScene::init() {
 
     auto* database = DatabaseController::getInstance();
     const int levels = std::max(0, GameDefine::getInstance()->getLevelMax());
+    if (levels == 0) {
+        TopLayer::getInstance()->showNotice(MissionEntry::kNotice);
+    }
     WSprite* starBox = WSprite::create("dialog/box_score.png");
     const float starBoxY = topY - 110;
     starBox->setPosition(size.width / 2, starBoxY);
@@ -117,8 +122,7 @@ engine::Node* SelectTargetScene::_missionButton(int level, bool open, int stars)
     }
     button->setOnTouchFunc([level] {
         ShellButtons::playButtonSound();
-        GameDefine::getInstance()->setLevelGame(level);
-        BaseScene::getInstance()->changeScene(SCENE_TYPE_GAME);
+        MissionEntry::open(level);
     });
     const engine::Size size = button->getContentSize();
     auto* number = engine::Label::createWithBMFont("number/font_2.fnt", std::to_string(level));

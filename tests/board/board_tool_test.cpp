@@ -142,11 +142,11 @@ TEST(LevelCommand, ReportsEachMistakeOnItsOwnLine) {
     EXPECT_EQ(clean.out, "");
     const ToolRun run = tool("level " + bad + " " + sizeless);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, bad + ": line 13: MAP-BREAK row has 4 cells, the board is 3 wide\n" + bad +
+    EXPECT_EQ(run.out, bad + ": \"turn_play\" is missing or 0\n" + bad +
+                           ": line 13: MAP-BREAK row has 4 cells, the board is 3 wide\n" + bad +
                            ": MAP-BREAK has 4 lines, the board is 3 high\n" + bad +
                            ": quest code 9 is not a quest\n" + bad +
                            ": 5 quests; only the first four are played\n" + bad +
-                           ": \"turn_play\" is missing or 0\n" + bad +
                            ": \"star_3\" (3) is lower than \"star_2\" (5)\n" + bad +
                            ": the laid-out starting board has no possible move\n" + sizeless +
                            ": no \"width\"\n" + sizeless + ": no \"height\"\n");

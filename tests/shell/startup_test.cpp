@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -26,12 +27,14 @@
 #include "game/libs/WFile.h"
 #include "game/libs/WSupport.h"
 #include "game/play/ChooseScene.h"
+#include "game/play/MissionEntry.h"
 #include "game/play/SelectTargetScene.h"
 #include "game/progress/AchievementController.h"
 #include "game/progress/DatabaseController.h"
 #include "game/progress/SavedKeys.h"
 #include "game/shell/core/BaseScene.h"
 #include "game/shell/core/ButtonFinder.h"
+#include "game/shell/core/NoticeBanner.h"
 #include "game/shell/core/ShellButtons.h"
 #include "game/shell/core/TopLayer.h"
 #include "game/shell/screens/HomeScene.h"
@@ -259,6 +262,63 @@ TEST_F(StartupTest, TheLevelSelectShowsStarsLocksAndOpensOnThePageReached) {
     EXPECT_EQ(GameDefine::getInstance()->getLevelGame(), 20);
     settle();
     EXPECT_EQ(root().getCurrentType(), SCENE_TYPE_GAME);
+}
+
+// A damaged map opens no game: the player stays on the level select and is told, the log names
+// the map and what is wrong, and nothing saved changes. The next mission from a result dialog
+// takes the same way in.
+TEST_F(StartupTest, AMapThatCannotBePlayedOpensNoGame) {
+    prepareStore();
+    GameDefine::getInstance()->setLevelMax(50);
+    DatabaseController::getInstance()->setLevelNow(3);
+    launchToHome();
+    TempDir shadow;
+    shadow.put("map/map2.txt", "// MAP-MODE\nwidth:12\nheight:12\nturn_play:0\n");
+    engine::FileUtils::getInstance()->addSearchPath(shadow.path(), true);
+    GameDefine::getInstance()->setTypeGame(1);
+    GameDefine::getInstance()->setLevelGame(1);
+    root().changeScene(SCENE_TYPE_SELECT_TARGET);
+    settle();
+    const std::vector<std::string> saved = engine::UserDefault::getInstance()->allKeys();
+
+    engine::LogCapture log;
+    press("item/item_level_open.png", 2);
+    settle();
+    EXPECT_EQ(root().getCurrentType(), SCENE_TYPE_SELECT_TARGET);
+    EXPECT_EQ(TopLayer::getInstance()->getNotice()->shownText(), MissionEntry::kNotice);
+    EXPECT_EQ(log.count("level: map/map2.txt cannot be played: the board is 12 x 12, the largest "
+                        "is 8 x 10; \"turn_play\" is missing or 0"),
+              1);
+    EXPECT_EQ(GameDefine::getInstance()->getLevelGame(), 1);
+    EXPECT_EQ(DatabaseController::getInstance()->getLevelNow(), 3);
+    EXPECT_EQ(engine::UserDefault::getInstance()->allKeys(), saved);
+
+    root().changeScene(SCENE_TYPE_HOME);
+    settle();
+    EXPECT_FALSE(MissionEntry::open(2));
+    settle();
+    EXPECT_EQ(root().getCurrentType(), SCENE_TYPE_SELECT_TARGET);
+    EXPECT_TRUE(MissionEntry::open(3));
+    settle();
+    EXPECT_EQ(root().getCurrentType(), SCENE_TYPE_GAME);
+    EXPECT_EQ(GameDefine::getInstance()->getLevelGame(), 3);
+}
+
+TEST_F(StartupTest, ADamagedMissionListIsLoggedAndShown) {
+    launchToHome();
+    TempDir shadow;
+    shadow.put("config/config_quest.txt", "max_level 60\n");
+    engine::FileUtils::getInstance()->addSearchPath(shadow.path(), true);
+    {
+        engine::LogCapture log;
+        GameApplication::prepareRootScene();
+        EXPECT_TRUE(log.contains(
+            "config: config/config_quest.txt gives \"max_level\" 0; no mission can be played"));
+    }
+    EXPECT_EQ(GameDefine::getInstance()->getLevelMax(), 0);
+    root().changeScene(SCENE_TYPE_SELECT_TARGET);
+    settle();
+    EXPECT_EQ(TopLayer::getInstance()->getNotice()->shownText(), MissionEntry::kNotice);
 }
 
 TEST(LevelSelect, TheHeaderPadsTheStarsToTheTotalsLength) {

@@ -1,6 +1,7 @@
 // level FILE...: checks mission maps for the mistakes a designer can make. Each map is read with
-// the game's own reader and built into a real board headless; every finding is one line
-// "FILE: what is wrong". Exit 1 when anything was found.
+// the game's own reader; the game's own checker says first what would keep a player from
+// opening it, then the designer's warnings follow, the last built on a real board headless;
+// every finding is one line "FILE: what is wrong". Exit 1 when anything was found.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include "engine/base/Random.h"
 #include "game/board/JewelGame.h"
 #include "game/board/JewelLayout.h"
+#include "game/level/LevelChecker.h"
 #include "game/level/MapFormat.h"
 #include "game/level/MapReader.h"
 #include "game/libs/WFile.h"
@@ -48,33 +50,23 @@ class LevelCheck {
             report("cannot read the map");
             return;
         }
+        // What keeps a player from playing the map comes first, as the game finds it.
+        for (const std::string& finding :
+             LevelChecker(JewelGame::kMaxWidth, JewelGame::kMaxHeight).check(text)) {
+            report(finding);
+        }
         const MapConfig map = MapReader::getInstance()->readerMapText(text);
+        const LevelChecker::Map checked{map, text, JewelGame::kMaxWidth, JewelGame::kMaxHeight};
         const int width = map.getSetting("width");
         const int height = map.getSetting("height");
-        if (width <= 0) {
-            report("no \"width\"");
-        }
-        if (height <= 0) {
-            report("no \"height\"");
-        }
         checkGrids(text, width > 0 ? width : 8, height > 0 ? height : 8);
         checkQuests(map);
-        if (map.getSetting("turn_play") == 0) {
-            report("\"turn_play\" is missing or 0");
-        }
         if (map.getSetting("star_3") < map.getSetting("star_2")) {
             report("\"star_3\" (" + std::to_string(map.getSetting("star_3")) +
                    ") is lower than \"star_2\" (" + std::to_string(map.getSetting("star_2")) + ")");
         }
-        const bool fits = width <= JewelGame::kMaxWidth && height <= JewelGame::kMaxHeight;
-        if (!fits) {
-            report("the board is " + std::to_string(width) + " x " + std::to_string(height) +
-                   ", the largest is " + std::to_string(JewelGame::kMaxWidth) + " x " +
-                   std::to_string(JewelGame::kMaxHeight));
-        }
-        checkColours(map);
         checkQuestsPossible(map, width, height);
-        if (width > 0 && height > 0 && fits) {
+        if (checked.sizeFits()) {
             checkMoves(path, text);
         }
     }
@@ -113,22 +105,6 @@ class LevelCheck {
             }
         });
         finishSection();
-    }
-
-    // No key means all seven; one or two colours refill into new lines on every move.
-    void checkColours(const MapConfig& map) {
-        std::string allowed;
-        int colours = 0;
-        for (int colour = 1; colour <= 7; ++colour) {
-            const std::string key = "item_" + std::to_string(colour);
-            if (map.getSetting(key) != 0) {
-                allowed += (colours++ == 0 ? "" : ", ") + key;
-            }
-        }
-        if (colours > 0 && colours < 3) {
-            report("only " + std::to_string(colours) + (colours == 1 ? " colour" : " colours") +
-                   " allowed (" + allowed + "); a board needs three or more");
-        }
     }
 
     void checkQuests(const MapConfig& map) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/platform/FileUtils.h"
+#include "game/level/LevelChecker.h"
 
 namespace tool {
 
@@ -25,7 +26,7 @@ class ToolFiles {
     // The largest asset and the largest map the tools read: far beyond anything the game
     // ships, small enough that a wrong file (a device, a disc image) is refused at once.
     static constexpr std::size_t kMostAssetBytes = 64u << 20;
-    static constexpr std::size_t kMostMapBytes = 1u << 20;
+    static constexpr std::size_t kMostMapBytes = LevelChecker::kMostMapBytes;
 
     // The bytes as stored; nothing (with one line on stderr naming `command`) when the file
     // cannot be read or holds more than kMostAssetBytes. Reads no further than that, so an

@@ -20,6 +20,7 @@
 #include "game/shell/core/BoxCredit.h"
 #include "game/shell/core/BoxHelp.h"
 #include "game/shell/core/BoxPause.h"
+#include "game/shell/core/NoticeBanner.h"
 
 namespace {
 
@@ -152,9 +153,17 @@ bool TopLayer::init() {
     _waitMarker->setVisible(false);
     addChild(_waitMarker, 0, kWaitMarkerTag);
 
+    _notice = NoticeBanner::create(_size);
+    addChild(_notice, NoticeBanner::kZOrder);
+
     updateLayerColor();
     _integers[kShownCountKey] = stock() ? stock()() : 0;
     return true;
+}
+
+void TopLayer::showNotice(const std::string& text) {
+    engine::log("notice: %s", text.c_str());
+    _notice->show(text);
 }
 
 void TopLayer::setVisibleBoxSetting(bool visible, bool second) {

@@ -31,6 +31,7 @@ class Label;
 class LayerColor;
 class Sprite;
 }  // namespace engine
+class NoticeBanner;
 class WSprite;
 
 class TopLayer : public engine::Node {
@@ -76,6 +77,9 @@ class TopLayer : public engine::Node {
     void updateLayerColor();
     void setVisibleWaitRequest(bool visible);
     void updateSpecialNotify();
+    // A short line for the player over whatever is on show; it fades out by itself.
+    void showNotice(const std::string& text);
+    NoticeBanner* getNotice() const { return _notice; }
 
     // The dialog in the slot (shown, sliding or, for the new-game box, hidden), or nullptr.
     engine::Node* getDialog(Dialog dialog) const;
@@ -104,6 +108,7 @@ class TopLayer : public engine::Node {
     engine::Size _size;
     engine::LayerColor* _layerColor = nullptr;  // children, owned by this node
     engine::Node* _waitMarker = nullptr;
+    NoticeBanner* _notice = nullptr;
     WSprite* _badge = nullptr;  // pooled, owned by this node while shown
     engine::Label* _badgeNumber = nullptr;
     std::map<std::string, int> _integers;

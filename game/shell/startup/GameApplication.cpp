@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
@@ -14,6 +15,7 @@
 #include "game/level/MapReader.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WDesign.h"
+#include "game/libs/WFile.h"
 #include "game/libs/WXmlReader.h"
 #include "game/progress/AchievementController.h"
 #include "game/progress/DatabaseController.h"
@@ -58,9 +60,19 @@ void GameApplication::prepareRootScene() {
     auto* settings = SettingController::getInstance();
     audio->setVolumeBackground(settings->getVolumeBackground());
     audio->setVolumeEffect(settings->getVolumeSound());
-    // A missing file or entry leaves no mission reachable, as a designer would see at once.
-    const MapConfig quests = MapReader::getInstance()->readerMapFile("config/config_quest.txt");
-    GameDefine::getInstance()->setLevelMax(quests.getSetting("max_level"));
+    // A missing file or entry leaves no mission reachable; the log says which, and the level
+    // select tells the player.
+    const char* const questFile = "config/config_quest.txt";
+    const std::string questText = WFile::getContentFile(questFile);
+    const MapConfig quests = MapReader::getInstance()->readerMapText(questText);
+    const int levels = quests.getSetting("max_level");
+    if (questText.empty()) {
+        engine::log("config: %s could not be read; no mission can be played", questFile);
+    } else if (levels <= 0) {
+        engine::log("config: %s gives \"max_level\" %d; no mission can be played", questFile,
+                    levels);
+    }
+    GameDefine::getInstance()->setLevelMax(levels);
     // Loads the achievements (and on the very first run resets the platform's).
     AchievementController* achievements = AchievementController::getInstance();
     WHelper::getInstance()->syncAchievementHook = [achievements] {

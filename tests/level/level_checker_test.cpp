@@ -1,0 +1,99 @@
+// The checker the game runs on a mission map before it opens it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Random.h"
+#include "game/level/LevelChecker.h"
+#include "game/protection/AssetCipher.h"
+#include "game/protection/CipherFileUtils.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Findings = std::vector<std::string>;
+
+const char* const kColours = "item_1:1\nitem_2:1\nitem_3:1\n";
+
+std::string map(const std::string& mode, const std::string& grids = "") {
+    return "// MAP-MODE\n" + mode + "// MAP-QUEST\n1:10\n" + grids;
+}
+
+TEST(LevelChecker, FindsWhatKeepsAPlayerFromPlaying) {
+    const std::string moves = "turn_play:20\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        Findings findings;
+    } cases[] = {
+        {"playable", map("width:3\nheight:3\n" + moves + kColours), {}},
+        {"no colour keys: all seven", map("width:8\nheight:10\n" + moves), {}},
+        {"unreadable", "", {"cannot read the map"}},
+        {"no size", map(moves), {"no \"width\"", "no \"height\""}},
+        {"beyond the board, no moves",
+         map("width:12\nheight:12\nturn_play:0\n"),
+         {"the board is 12 x 12, the largest is 8 x 10", "\"turn_play\" is missing or 0"}},
+        {"moves below zero",
+         map("width:3\nheight:3\nturn_play:-4\n"),
+         {"\"turn_play\" is -4; a mission needs 1 or more"}},
+        {"two colours",
+         map("width:3\nheight:3\n" + moves + "item_2:1\nitem_5:1\n"),
+         {"only 2 colours allowed (item_2, item_5); a board needs three or more"}},
+        {"only holes",
+         map("width:2\nheight:2\n" + moves, "// MAP-DROP\n1|1|\n1|1|\n"),
+         {"every cell of the board is a hole"}},
+        {"one cell left", map("width:2\nheight:2\n" + moves, "// MAP-DROP\n1|1|\n1|0|\n"), {}},
+    };
+    const LevelChecker checker(8, 10);
+    for (const Case& c : cases) {
+        engine::setRandomSeed(7);
+        const int expectedDraw = engine::random(0, 1 << 30);
+        engine::setRandomSeed(7);
+        EXPECT_EQ(checker.check(c.text), c.findings) << c.what;
+        EXPECT_EQ(engine::random(0, 1 << 30), expectedDraw) << c.what << ": no number is drawn";
+    }
+}
+
+TEST(LevelChecker, AnotherCheckJoinsTheList) {
+    LevelChecker checker(8, 10);
+    checker.add([](const LevelChecker::Map& map) -> std::optional<std::string> {
+        return map.isHole(0, 0) ? std::optional<std::string>("the corner is a hole") : std::nullopt;
+    });
+    const std::string mode = "width:2\nheight:2\nturn_play:5\n";
+    EXPECT_EQ(checker.check(map(mode, "// MAP-DROP\n0|0|\n1|0|\n")),
+              Findings{"the corner is a hole"});
+    EXPECT_EQ(checker.check(map(mode)), Findings{});
+}
+
+// Maps come through the game's file access, enciphered or not; one too large is refused unread.
+TEST(LevelChecker, ReadsMapsAsTheGameDoesUpToTheLimit) {
+    TempDir assets;
+    TempDir data;
+    AssetCipher::setKeyResources("plume.k4r");
+    auto files = std::make_unique<protection::CipherFileUtils>();
+    files->setDefaultResourceRootPath(assets.path());
+    files->setWritablePath(data.path());
+    engine::FileUtils::setInstance(std::move(files));
+    const engine::Data packed = AssetCipher::encipher(map("width:12\nheight:3\n"), "plume.k4r");
+    assets.put("map/map1.txt.pack", std::string(packed.begin(), packed.end()));
+    std::string large = map("width:3\nheight:3\nturn_play:9\n");
+    large.resize(LevelChecker::kMostMapBytes + 1, '\n');
+    assets.put("map/map2.txt", large);
+
+    const LevelChecker checker(8, 10);
+    EXPECT_EQ(
+        checker.checkFile("map/map1.txt"),
+        (Findings{"the board is 12 x 3, the largest is 8 x 10", "\"turn_play\" is missing or 0"}));
+    EXPECT_EQ(checker.checkFile("map/map2.txt"),
+              Findings{"the map holds 1048577 bytes, more than the 1 MiB a map may hold"});
+    large.resize(LevelChecker::kMostMapBytes);
+    assets.put("map/map2.txt", large);
+    engine::FileUtils::getInstance()->purgeCachedEntries();
+    EXPECT_EQ(checker.checkFile("map/map2.txt"), Findings{});
+    EXPECT_EQ(checker.checkFile("map/map3.txt"), Findings{"cannot read the map"});
+    engine::FileUtils::setInstance(nullptr);
+}
+
+}  // namespace
