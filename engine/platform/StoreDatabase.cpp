@@ -102,6 +102,65 @@ std::string moveAside(const std::string& path) {
     return aside;
 }
 
+// A file the store cannot write, though it may read it: a full disk, a read-only folder or
+// mount, a file-size limit. Damage and a busy lock are not among them.
+bool isUnwritable(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_READONLY || primary == SQLITE_IOERR ||
+           primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// What the player is told, from what the system said last. Read at once after the failure.
+std::string unwritableReason(sqlite3* db, int code) {
+    // SQLite does not always keep the system's error for the connection; the last one is it.
+    const int kept = db != nullptr ? sqlite3_system_errno(db) : 0;
+    const int error = kept != 0 ? kept : errno;
+    if ((code & 0xff) == SQLITE_FULL || error == ENOSPC || error == EFBIG || error == EDQUOT) {
+        return "the disk is full";
+    }
+    if ((code & 0xff) == SQLITE_READONLY || error == EROFS || error == EACCES || error == EPERM) {
+        return "the data folder is read-only";
+    }
+    return "the data folder cannot be written";
+}
+
+// A file URI for SQLite: the characters that would end or escape the path are written as %XX.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof(escaped), "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Opens a store file for reading only and reads it through once. A WAL store in a folder that
+// cannot be written has no shared-memory file to read with, so it is opened as immutable (no
+// other program changes it while this one reads). Null, with the reason, when it cannot be read.
+sqlite3* openForReading(const std::string& path, std::string& problem) {
+    int code = SQLITE_OK;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        code = sqlite3_open_v2(fileUri(path, query).c_str(), &db,
+                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (code == SQLITE_OK) {
+            code =
+                sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        }
+        if (code == SQLITE_OK) {
+            return db;
+        }
+        sqlite3_close(db);
+    }
+    problem = sqlite3_errstr(code);
+    return nullptr;
+}
+
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
@@ -192,7 +251,10 @@ StoreDatabase::StoreDatabase(std::string path) : _path(std::move(path)) {
             _startFresh(problem);
             break;
         case OpenResult::Unavailable:
-            _openInMemory(problem);
+            // A whole store in a folder this run may not write still shows what it holds.
+            if (!exists(_path) || !_openCopyOfFile(problem)) {
+                _openInMemory(problem);
+            }
             break;
     }
 }
@@ -210,17 +272,16 @@ std::optional<StoreDatabase::Entries> StoreDatabase::readOnly(const std::string&
     // A shell that never runs the constructor's set-up and recovery.
     StoreDatabase store;
     store._path = path;
-    int code = sqlite3_open_v2(path.c_str(), &store._db, SQLITE_OPEN_READONLY, nullptr);
     std::string reason;
-    if (code != SQLITE_OK || store._checkContents(reason) != OpenResult::Opened) {
-        problem = "'" + path + "' cannot be read: " +
-                  (code != SQLITE_OK ? std::string(sqlite3_errstr(code)) : reason);
+    store._db = openForReading(path, reason);
+    if (store._db == nullptr || store._checkContents(reason) != OpenResult::Opened) {
+        problem = "'" + path + "' cannot be read: " + reason;
         return std::nullopt;
     }
     Entries entries;
     sqlite3_stmt* all = nullptr;
-    code = sqlite3_prepare_v2(store._db, "SELECT type, value, key FROM entries ORDER BY key", -1,
-                              &all, nullptr);
+    int code = sqlite3_prepare_v2(store._db, "SELECT type, value, key FROM entries ORDER BY key",
+                                  -1, &all, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_finalize(all);
         // A file the game opened but never wrote to holds no table yet.
@@ -275,14 +336,29 @@ bool StoreDatabase::write(const std::string& key, const StoredValue& value) {
         bindValue(_upsert, 3, value);
         const int code = stepOnce(_upsert);
         if (code == SQLITE_DONE) {
+            if (_batchDepth > 0) {
+                _batchWrites.emplace_back(key, value);
+            }
+            _tellUnsaved();
             return true;
         }
         log("UserDefault: cannot save '%s': %s", key.c_str(), sqlite3_errstr(code));
-        if (!_recoverIfDamaged(code)) {
+        const std::string why = unwritableReason(_db, code);
+        if (!_recoverIfDamaged(code) && !_keepInMemoryIfUnwritable(code, why)) {
             return false;
         }
     }
     return false;
+}
+
+void StoreDatabase::setUnsavedHandler(std::function<void(const std::string& why)> handler) {
+    _unsaved = std::move(handler);
+}
+
+void StoreDatabase::_tellUnsaved() {
+    if (isMemoryOnly() && _unsaved) {
+        _unsaved(_unsavedReason);
+    }
 }
 
 bool StoreDatabase::remove(const std::string& key) {
@@ -290,13 +366,21 @@ bool StoreDatabase::remove(const std::string& key) {
         return false;
     }
     bindKey(_delete, key);
-    const int code = stepOnce(_delete);
+    int code = stepOnce(_delete);
     if (code != SQLITE_DONE) {
         log("UserDefault: cannot delete '%s': %s", key.c_str(), sqlite3_errstr(code));
-        _recoverIfDamaged(code);
-        return false;
+        const std::string why = unwritableReason(_db, code);
+        if (_recoverIfDamaged(code) || !_keepInMemoryIfUnwritable(code, why)) {
+            return false;
+        }
+        bindKey(_delete, key);
+        code = stepOnce(_delete);
     }
-    return true;
+    if (code == SQLITE_DONE && _batchDepth > 0) {
+        _batchWrites.emplace_back(key, std::nullopt);
+    }
+    _tellUnsaved();
+    return code == SQLITE_DONE;
 }
 
 std::vector<std::string> StoreDatabase::keys() {
@@ -317,7 +401,10 @@ std::vector<std::string> StoreDatabase::keys() {
 }
 
 void StoreDatabase::beginBatch() {
-    if (_batchDepth++ == 0 && _db != nullptr) {
+    if (_batchDepth == 0) {
+        _batchWrites.clear();
+    }
+    if (_batchDepth++ == 0 && _db != nullptr && !isMemoryOnly()) {
         const int code = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) {
             log("UserDefault: cannot group writes: %s", sqlite3_errstr(code));
@@ -334,9 +421,13 @@ void StoreDatabase::endBatch() {
     const int code = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) {
         log("UserDefault: cannot save a group of writes: %s", sqlite3_errstr(code));
+        const std::string why = unwritableReason(_db, code);
         sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        _recoverIfDamaged(code);
+        if (!_recoverIfDamaged(code)) {
+            _keepInMemoryIfUnwritable(code, why);
+        }
     }
+    _batchWrites.clear();
 }
 
 StoreDatabase::OpenResult StoreDatabase::_openFile(const std::string& file, std::string& problem) {
@@ -473,12 +564,101 @@ void StoreDatabase::_startFresh(const std::string& reason) {
 
 void StoreDatabase::_openInMemory(const std::string& reason) {
     _close();
+    if (_unsavedReason.empty()) {
+        _unsavedReason = "the data folder cannot be written";
+    }
     log("UserDefault: cannot open store '%s' (%s); values will last only this run", _path.c_str(),
         reason.c_str());
     std::string problem;
     if (_openFile(kInMemory, problem) != OpenResult::Opened) {
         log("UserDefault: no store at all (%s); every read gives its default", problem.c_str());
     }
+}
+
+bool StoreDatabase::_openCopyOfFile(const std::string& whyNotWritable) {
+    log("UserDefault: cannot open store '%s' for writing (%s)", _path.c_str(),
+        whyNotWritable.c_str());
+    const std::string why = "the data folder is read-only";
+    std::string problem;
+    sqlite3* source = openForReading(_path, problem);
+    if (source == nullptr) {
+        log("UserDefault: cannot read store '%s' (%s)", _path.c_str(), problem.c_str());
+        return false;
+    }
+    std::swap(_db, source);
+    std::string contents;
+    const OpenResult checked = _checkContents(contents);
+    std::swap(_db, source);
+    if (checked != OpenResult::Opened) {
+        sqlite3_close(source);
+        log("UserDefault: cannot read store '%s' (%s)", _path.c_str(), contents.c_str());
+        return false;
+    }
+    const bool copied = _copyIntoMemory(source, why);
+    sqlite3_close(source);
+    return copied;
+}
+
+bool StoreDatabase::_copyIntoMemory(sqlite3* source, const std::string& why) {
+    sqlite3* memory = nullptr;
+    int code = sqlite3_open_v2(kInMemory, &memory, SQLITE_OPEN_READWRITE, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_backup* copy = sqlite3_backup_init(memory, "main", source, "main");
+        code = copy != nullptr ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(memory);
+        code = code == SQLITE_DONE ? SQLITE_OK : code;
+        if (copy != nullptr && sqlite3_backup_finish(copy) != SQLITE_OK && code == SQLITE_OK) {
+            code = sqlite3_errcode(memory);
+        }
+    }
+    if (code != SQLITE_OK) {
+        log("UserDefault: cannot copy store '%s' into memory: %s", _path.c_str(),
+            sqlite3_errstr(code));
+        sqlite3_close(memory);
+        return false;
+    }
+    _close();
+    _db = memory;
+    code = sqlite3_exec(_db,
+                        "CREATE TABLE IF NOT EXISTS entries("
+                        "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);",
+                        nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK || !_prepareStatements()) {
+        _close();
+        return false;
+    }
+    _unsavedReason = why;
+    log("UserDefault: store '%s' cannot be written (%s); what it holds shows, and this run's "
+        "changes last only this run",
+        _path.c_str(), why.c_str());
+    return true;
+}
+
+bool StoreDatabase::_keepInMemoryIfUnwritable(int code, const std::string& why) {
+    if (isMemoryOnly() || !isUnwritable(code) || _db == nullptr) {
+        return false;
+    }
+    sqlite3* file = std::exchange(_db, nullptr);
+    // The statements belong to the file's connection; it stays open until the copy is made.
+    for (sqlite3_stmt** statement : {&_select, &_upsert, &_delete, &_listKeys}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    // A batch under way is undone in the file, which keeps what was saved before it; the copy
+    // gets the batch's writes again.
+    if (sqlite3_get_autocommit(file) == 0) {
+        sqlite3_exec(file, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    const bool copied = _copyIntoMemory(file, why);
+    sqlite3_close(file);
+    if (!copied) {
+        _openInMemory(why);
+    }
+    const auto writes = std::move(_batchWrites);
+    _batchWrites.clear();
+    for (const auto& [key, value] : writes) {
+        value ? write(key, *value) : remove(key);
+    }
+    return _db != nullptr;
 }
 
 bool StoreDatabase::_recoverIfDamaged(int code) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,6 +54,12 @@ class StoreDatabase {
     void endBatch();
     const std::string& path() const { return _path; }
 
+    // Called for every write that changes only this run's copy, with a reason for the player
+    // ("the disk is full"): the file could not be written, or opened only for reading.
+    void setUnsavedHandler(std::function<void(const std::string& why)> handler);
+    // The store is a copy in memory for this run: nothing written reaches the file.
+    bool isMemoryOnly() const { return !_unsavedReason.empty(); }
+
   private:
     enum class OpenResult { Opened, Damaged, Unavailable };
 
@@ -66,6 +73,16 @@ class StoreDatabase {
     void _openInMemory(const std::string& reason);
     // After a failed step: a damaged file is replaced; returns whether that happened.
     bool _recoverIfDamaged(int code);
+    // A file that can be read but not written: this run goes on with a copy of it in memory,
+    // so that what was saved shows and what is earned lasts the run. False when even reading
+    // it fails.
+    bool _copyIntoMemory(sqlite3* source, const std::string& why);
+    bool _openCopyOfFile(const std::string& why);
+    // After a failed write: switches to a copy in memory when the file cannot take writes
+    // (a full disk, a read-only folder), `why` telling the player; returns whether that
+    // happened.
+    bool _keepInMemoryIfUnwritable(int code, const std::string& why);
+    void _tellUnsaved();
 
     std::string _path;
     sqlite3* _db = nullptr;
@@ -74,6 +91,11 @@ class StoreDatabase {
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _listKeys = nullptr;
     int _batchDepth = 0;
+    // The writes of the batch under way (a removal has no value), to be made again in memory
+    // when the file refuses the whole batch.
+    std::vector<std::pair<std::string, std::optional<StoredValue>>> _batchWrites;
+    std::string _unsavedReason;  // empty while writes reach the file
+    std::function<void(const std::string&)> _unsaved;
 };
 
 }  // namespace engine

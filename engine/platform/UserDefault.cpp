@@ -128,4 +128,12 @@ const std::string& UserDefault::path() const {
     return _database->path();
 }
 
+void UserDefault::setUnsavedHandler(std::function<void(const std::string& why)> handler) {
+    _database->setUnsavedHandler(std::move(handler));
+}
+
+bool UserDefault::isMemoryOnly() const {
+    return _database->isMemoryOnly();
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 //     int level = store->getIntegerForKey("level", 1);  // 1 when never saved
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,12 @@ class UserDefault {
     void deleteValueForKey(const std::string& key);
     std::vector<std::string> allKeys();  // sorted
     const std::string& path() const;
+
+    // When the file cannot be written (a full disk, a read-only folder) the store goes on as a
+    // copy in memory for the run: what was saved still reads, what is set lasts the run. The
+    // handler hears of every such set, with a reason for the player ("the disk is full").
+    void setUnsavedHandler(std::function<void(const std::string& why)> handler);
+    bool isMemoryOnly() const;
 
   protected:
     explicit UserDefault(const std::string& dbPath);

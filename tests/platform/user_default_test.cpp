@@ -1,8 +1,10 @@
 #include "engine/platform/UserDefault.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/platform/StoreDatabase.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -241,6 +245,143 @@ TEST_F(UserDefaultTest, AnUnopenableStoreStillAnswersForTheRun) {
     store->setIntegerForKey("level", 4);
     EXPECT_EQ(store->getIntegerForKey("level"), 4);
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "no"));
+}
+
+// Runs `body` in a child process and gives back what it reports ("" when all went well). As
+// root, the child first becomes the unprivileged user "nobody", since root writes into a
+// read-only folder anyway; nullopt when that cannot be had.
+std::optional<std::string> inChild(bool unprivileged, const std::function<std::string()>& body) {
+    int report[2];
+    if (pipe(report) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        constexpr uid_t kNobody = 65534;
+        if (unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(3);
+        }
+        const std::string said = body();
+        const ssize_t written = write(report[1], said.data(), said.size());
+        _exit(written == static_cast<ssize_t>(said.size()) ? 0 : 2);
+    }
+    close(report[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t got; (got = read(report[0], buffer, sizeof(buffer))) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+        return std::nullopt;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : said + " (child failed)";
+}
+
+// What a child found wrong, one line per finding.
+struct Findings {
+    std::string text;
+    template <typename T, typename U>
+    void expectEqual(const T& actual, const U& expected, const char* what) {
+        if (!(actual == expected)) {
+            text += std::string(what) + " differs; ";
+        }
+    }
+};
+
+// A WAL store in a folder this run may not write: what it holds shows, what the run sets
+// lasts the run, the player's handler hears why, and the file is left as it was.
+TEST_F(UserDefaultTest, AStoreInAReadOnlyFolderShowsWhatItHoldsAndKeepsTheRunInMemory) {
+    {
+        auto store = UserDefault::open(dbPath);
+        store->setIntegerForKey("level", 7);
+        store->setStringForKey("name", "kept");
+    }
+    std::filesystem::permissions(dbPath, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                        std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                        std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    const auto said = inChild(true, [&] {
+        Findings found;
+        std::vector<std::string> reasons;
+        auto store = UserDefault::open(dbPath);
+        store->setUnsavedHandler([&](const std::string& why) { reasons.push_back(why); });
+        found.expectEqual(store->getIntegerForKey("level"), 7, "the saved level");
+        found.expectEqual(store->getStringForKey("name"), std::string("kept"), "the saved name");
+        found.expectEqual(store->isMemoryOnly(), true, "memory only");
+        store->setIntegerForKey("level", 8);
+        {
+            UserDefault::Batch batch(*store);
+            store->setIntegerForKey("stars", 3);
+        }
+        found.expectEqual(store->getIntegerForKey("level"), 8, "the run's level");
+        found.expectEqual(store->getIntegerForKey("stars"), 3, "the run's stars");
+        found.expectEqual(reasons, std::vector<std::string>(2, "the data folder is read-only"),
+                          "the reasons");
+        std::string problem;
+        found.expectEqual(engine::StoreDatabase::readOnly(dbPath, problem).has_value(), true,
+                          "a reading-only open");
+        return found.text;
+    });
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(
+        dbPath, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    if (!said) {
+        GTEST_SKIP() << "no unprivileged user to run the read-only case as";
+    }
+    EXPECT_EQ(*said, "");
+    auto store = UserDefault::open(dbPath);
+    EXPECT_EQ(store->getIntegerForKey("level"), 7);
+    EXPECT_FALSE(store->hasKey("stars"));
+}
+
+// A disk that fills (a file-size limit binds root too): the write that does not fit and every
+// later one last the run, the handler hears that the disk is full, and the file keeps what was
+// saved before, undamaged.
+TEST_F(UserDefaultTest, AFullDiskKeepsWhatWasSavedAndTheRunGoesOnInMemory) {
+    {
+        auto store = UserDefault::open(dbPath);
+        store->setIntegerForKey("level", 7);
+    }
+    const auto said = inChild(false, [&] {
+        Findings found;
+        std::vector<std::string> reasons;
+        auto store = UserDefault::open(dbPath);
+        store->setUnsavedHandler([&](const std::string& why) { reasons.push_back(why); });
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, RLIM_INFINITY};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return std::string("no file-size limit");
+        }
+        const Data large(256 * 1024, 7);
+        {
+            UserDefault::Batch batch(*store);
+            store->setIntegerForKey("level", 8);
+            store->setDataForKey("large", large);
+        }
+        store->setIntegerForKey("stars", 2);
+        found.expectEqual(store->getIntegerForKey("level"), 8, "the run's level");
+        found.expectEqual(store->getDataForKey("large"), large, "the run's large value");
+        found.expectEqual(store->getIntegerForKey("stars"), 2, "the run's stars");
+        found.expectEqual(reasons.empty() ? std::string() : reasons.front(),
+                          std::string("the disk is full"), "the reason");
+        return found.text;
+    });
+    ASSERT_TRUE(said.has_value());
+    EXPECT_EQ(*said, "");
+    engine::LogCapture log;
+    auto store = UserDefault::open(dbPath);
+    EXPECT_EQ(log.count("damaged"), 0);
+    EXPECT_EQ(store->getIntegerForKey("level"), 7);
+    EXPECT_FALSE(store->hasKey("large"));
+    EXPECT_FALSE(store->hasKey("stars"));
 }
 
 // The protection layer derives from the store and installs its own instance.

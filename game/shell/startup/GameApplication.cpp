@@ -99,6 +99,15 @@ void GameApplication::installHooks() {
             TopLayer::getInstance()->updateSpecialNotify();
         }
     });
+    // The player hears once a run that progress is not being kept; play goes on.
+    engine::UserDefault::getInstance()->setUnsavedHandler(
+        [told = false](const std::string& why) mutable {
+            if (told || !TopLayer::hasInstance()) {
+                return;
+            }
+            told = true;
+            TopLayer::getInstance()->showNotice(kUnsavedNotice + why);
+        });
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

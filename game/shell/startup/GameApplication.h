@@ -19,6 +19,8 @@ class GameApplication : public engine::Application {
     static constexpr float kDeviceWidth = 800;
     static constexpr float kFrameHeight = 600;
     static constexpr const char* kViewName = "Kelm_Tessaro";
+    // Told once a run when the saved store cannot be written, followed by the reason.
+    static constexpr const char* kUnsavedNotice = "Progress can't be saved: ";
     // The frame a start-up that makes its own view opens: a 9:16 phone.
     static constexpr float kViewWidth = 320;
     static constexpr float kViewHeight = 568.8f;
