@@ -252,7 +252,7 @@ StoreDatabase::StoreDatabase(std::string path) : _path(std::move(path)) {
             break;
         case OpenResult::Unavailable:
             // A whole store in a folder this run may not write still shows what it holds.
-            if (!exists(_path) || !_openCopyOfFile(problem)) {
+            if (!exists(_path) || !_openCopyOfFile(problem, _unopenedReason)) {
                 _openInMemory(problem);
             }
             break;
@@ -439,12 +439,14 @@ StoreDatabase::OpenResult StoreDatabase::_openFile(const std::string& file, std:
         sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
         problem = sqlite3_errstr(code);
+        _unopenedReason = unwritableReason(_db, code);
         _close();
         return OpenResult::Unavailable;
     }
     // Another copy of the program may hold the file for a moment; waiting beats failing.
     sqlite3_busy_timeout(_db, 2000);
     if (auto result = _checkContents(problem); result != OpenResult::Opened) {
+        _unopenedReason = unwritableReason(_db, sqlite3_errcode(_db));
         _close();
         return result;
     }
@@ -458,6 +460,7 @@ StoreDatabase::OpenResult StoreDatabase::_openFile(const std::string& file, std:
     if (code != SQLITE_OK || !_prepareStatements()) {
         code = code != SQLITE_OK ? code : sqlite3_errcode(_db);
         problem = sqlite3_errstr(code);
+        _unopenedReason = unwritableReason(_db, code);
         _close();
         return isDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable;
     }
@@ -575,10 +578,9 @@ void StoreDatabase::_openInMemory(const std::string& reason) {
     }
 }
 
-bool StoreDatabase::_openCopyOfFile(const std::string& whyNotWritable) {
+bool StoreDatabase::_openCopyOfFile(const std::string& problemWriting, const std::string& why) {
     log("UserDefault: cannot open store '%s' for writing (%s)", _path.c_str(),
-        whyNotWritable.c_str());
-    const std::string why = "the data folder is read-only";
+        problemWriting.c_str());
     std::string problem;
     sqlite3* source = openForReading(_path, problem);
     if (source == nullptr) {

@@ -77,7 +77,7 @@ class StoreDatabase {
     // so that what was saved shows and what is earned lasts the run. False when even reading
     // it fails.
     bool _copyIntoMemory(sqlite3* source, const std::string& why);
-    bool _openCopyOfFile(const std::string& why);
+    bool _openCopyOfFile(const std::string& problemWriting, const std::string& why);
     // After a failed write: switches to a copy in memory when the file cannot take writes
     // (a full disk, a read-only folder), `why` telling the player; returns whether that
     // happened.
@@ -94,7 +94,8 @@ class StoreDatabase {
     // The writes of the batch under way (a removal has no value), to be made again in memory
     // when the file refuses the whole batch.
     std::vector<std::pair<std::string, std::optional<StoredValue>>> _batchWrites;
-    std::string _unsavedReason;  // empty while writes reach the file
+    std::string _unsavedReason;   // empty while writes reach the file
+    std::string _unopenedReason;  // why the file last failed to open for writing, for the player
     std::function<void(const std::string&)> _unsaved;
 };
 
