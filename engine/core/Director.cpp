@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cmath>
 
@@ -85,6 +86,9 @@ int Director::stepRealTime(double seconds) {
     _realCarry += std::clamp(seconds, 0.0, static_cast<double>(kLongestFrame));
     auto due = static_cast<int>(std::floor(_realCarry * 60.0 + 1e-4));
     _realCarry = std::max(0.0, _realCarry - due / 60.0);
+    const int shown = due * _stepsPerFrame + _stepCarry;
+    due = shown / _framesPerSteps;
+    _stepCarry = shown % _framesPerSteps;
     // Only the last step's picture is ever seen, so only it is drawn.
     for (int i = 0; i < due; ++i) {
         runFrame(i + 1 == due);
@@ -94,6 +98,16 @@ int Director::stepRealTime(double seconds) {
 
 double Director::secondsToNextStep() const {
     return std::max(0.0, kFrameStep - _realCarry);
+}
+
+void Director::setStepsPerShownFrame(int steps, int frames) {
+    assert(steps > 0 && frames > 0);
+    if (steps == _stepsPerFrame && frames == _framesPerSteps) {
+        return;
+    }
+    _stepsPerFrame = steps;
+    _framesPerSteps = frames;
+    _stepCarry = 0;
 }
 
 void Director::advance(float seconds) {
@@ -250,6 +264,9 @@ void Director::reset() {
     _drawnFrames = 0;
     _advanceCarry = 0;
     _realCarry = 0;
+    _stepsPerFrame = 1;
+    _framesPerSteps = 1;
+    _stepCarry = 0;
     _animating = true;
     _haveLastTick = false;
     _dirty = true;

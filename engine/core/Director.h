@@ -58,6 +58,13 @@ class Director {
     int stepRealTime(double seconds);
     // Real time until stepRealTime() has a step to run.
     double secondsToNextStep() const;
+    // How many fixed steps stepRealTime() runs for each shown frame, as a fraction: 3 in 2
+    // plays one and a half times as fast, three steps every two frames. Every step is still
+    // 1/60 s of game time, so a faster game steps exactly as a slower one; advance() and
+    // fixed-step runs are not sped up (their seconds are game seconds).
+    void setStepsPerShownFrame(int steps, int frames);
+    int getStepsPerShownFrame() const { return _stepsPerFrame; }
+    int getShownFramesPerSteps() const { return _framesPerSteps; }
     void advance(float seconds);
     unsigned long long getTotalFrames() const { return _totalFrames; }
     // Every step is one fixed frame long.
@@ -122,6 +129,9 @@ class Director {
     unsigned long long _drawnFrames = 0;
     double _advanceCarry = 0;
     double _realCarry = 0;
+    int _stepsPerFrame = 1;
+    int _framesPerSteps = 1;
+    int _stepCarry = 0;
     bool _animating = true;
     bool _dirty = true;
     bool _drawsOnlyForScreenshots = false;

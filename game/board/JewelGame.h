@@ -184,8 +184,14 @@ class JewelGame : public engine::Node {
     // playing for one) drags.
     std::vector<JewelSwap> findSwaps();
     void _enableHint(bool show);
+    // Picks which of the moves the hint marks (an index into them).
+    using HintChooser = std::function<std::size_t(const JewelGroups& moves)>;
+    // The hint as the player asks for it, with another way of choosing the move (a hint that
+    // shows by itself draws from the looks stream, so that it never changes what falls).
+    void showHintOf(const HintChooser& choose);
     // False when no piece could be shuffled.
     bool _swapAllMap();
+    std::vector<JewelItem*> _hintedItems() const;
 
     // --- view and touch ---
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);

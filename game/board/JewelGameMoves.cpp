@@ -94,9 +94,36 @@ void JewelGame::_searchMoves(
 }
 
 void JewelGame::_enableHint(bool show) {
-    if (!_canTouch) {
+    if (!show) {
+        if (_canTouch) {
+            for (JewelItem* item : _hintedItems()) {
+                item->setProperties(PROPERTY_HINT, false);
+            }
+        }
         return;
     }
+    showHintOf([](const JewelGroups& moves) {
+        return static_cast<std::size_t>(engine::random(0, static_cast<int>(moves.size()) - 1));
+    });
+}
+
+void JewelGame::showHintOf(const HintChooser& choose) {
+    if (!_canTouch || !_hintedItems().empty()) {
+        return;
+    }
+    const JewelGroups moves = _findListItemsCanSwap();
+    if (moves.empty()) {
+        return;
+    }
+    const std::size_t at = std::min(choose(moves), moves.size() - 1);
+    for (const Jewel_Main_Struct& record : moves[at]) {
+        if (JewelItem* item = _matrixItem.get(record.x, record.y)) {
+            item->setProperties(PROPERTY_HINT, true);
+        }
+    }
+}
+
+std::vector<JewelItem*> JewelGame::_hintedItems() const {
     std::vector<JewelItem*> marked;
     for (int x = 0; x < _width; ++x) {
         for (int y = 0; y < _height; ++y) {
@@ -106,26 +133,7 @@ void JewelGame::_enableHint(bool show) {
             }
         }
     }
-    if (!show) {
-        for (JewelItem* item : marked) {
-            item->setProperties(PROPERTY_HINT, false);
-        }
-        return;
-    }
-    if (!marked.empty()) {
-        return;
-    }
-    const JewelGroups moves = _findListItemsCanSwap();
-    if (moves.empty()) {
-        return;
-    }
-    const JewelList& chosen =
-        moves[static_cast<std::size_t>(engine::random(0, static_cast<int>(moves.size()) - 1))];
-    for (const Jewel_Main_Struct& record : chosen) {
-        if (JewelItem* item = _matrixItem.get(record.x, record.y)) {
-            item->setProperties(PROPERTY_HINT, true);
-        }
-    }
+    return marked;
 }
 
 bool JewelGame::_swapAllMap() {

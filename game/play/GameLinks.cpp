@@ -46,6 +46,14 @@ void GameLinks::setHighScore(int mode, int score) {
     DatabaseController::getInstance()->setHighScore(mode, score);
 }
 
+int GameLinks::getGentleHighScore() {
+    return DatabaseController::getInstance()->getGentleHighScore();
+}
+
+void GameLinks::setGentleHighScore(int score) {
+    DatabaseController::getInstance()->setGentleHighScore(score);
+}
+
 int GameLinks::getLevelNow() {
     return DatabaseController::getInstance()->getLevelNow();
 }

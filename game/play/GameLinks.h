@@ -35,6 +35,8 @@ class GameLinks {
     static bool subSpecialCount();
     static int getHighScore(int mode);
     static void setHighScore(int mode, int score);
+    static int getGentleHighScore();
+    static void setGentleHighScore(int score);
     static int getLevelNow();
     static void setLevelNow(int level);
     static void setStarTarget(int level, int stars);

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/scene/Label.h"
@@ -25,6 +26,7 @@
 #include "game/libs/WScale9Sprite.h"
 #include "game/libs/WSprite.h"
 #include "game/play/GameLinks.h"
+#include "game/progress/SettingController.h"
 
 namespace {
 
@@ -136,6 +138,7 @@ int GameScene::getRender(int slot) const {
 
 bool GameScene::init() {
     WScene::init();
+    _comfort = SettingController::getInstance()->comfort();
     const int mode = _mode();
     WAudioControl::getInstance()->stopAll();
     GameLinks::preloadAdmob();
@@ -184,6 +187,7 @@ void GameScene::onEnter() {
 void GameScene::onExit() {
     // The dialogs outlive this screen; their hooks must not call into it once it is gone.
     GameLinks::releasePauseHooks();
+    engine::Director::getInstance()->setStepsPerShownFrame(1, 1);
     WScene::onExit();
 }
 
@@ -468,7 +472,7 @@ void GameScene::_setUpTime() {
     _levelLabel->setString(std::to_string(_level()));
     _placeLevelLabel("LEVEL", engine::Vec2(130, 75), engine::Vec2(130, 119), 0.5f);
     _character->setPosition(400, 200);
-    _highScore = GameLinks::getHighScore(3);
+    _highScore = isGentleClock() ? GameLinks::getGentleHighScore() : GameLinks::getHighScore(3);
     _highScoreLabel->setString(std::to_string(_highScore));
     _playTime(-1);
 }

@@ -27,6 +27,7 @@
 #include "game/libs/WScene.h"
 #include "game/play/GamePlayState.h"
 #include "game/play/GameTallies.h"
+#include "game/progress/ComfortSettings.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -49,6 +50,7 @@ class GameScene : public WScene {
     static constexpr int kTagButterflyCalm = 2;
     static constexpr int kTagClockWarning = 3;
     static constexpr int kTagHighlight = 99;
+    static constexpr int kTagIdleHint = 98;
     // `_render` slots besides the quest labels 0-3.
     static constexpr int kSlotSpecial = 98;
     static constexpr int kSlotMoves = 99;
@@ -142,6 +144,10 @@ class GameScene : public WScene {
     void _endGameButterfly(engine::Node* piece, float delay);
     void _enableWarning(bool on);
 
+    // --- comfort ---
+    // A time game on the gentler clock: longer allowances, its own best, no leaderboard.
+    bool isGentleClock() const;
+
   protected:
     // Sets the board up for the mode and starts it; false when it has no cells. Tests lay out
     // pieces here.
@@ -218,7 +224,17 @@ class GameScene : public WScene {
     void _installResultHooks();
     void _replay();
     void _toModeChoice();
+    // Comfort: the cascade's steps per shown frame, the clock's allowances, the hints.
+    void _applyCascadeSpeed();
+    float _clockAllowance(int level) const;
+    float _clockFactor() const;
+    void _armIdleHint(bool armed);
+    void _showHint(bool byItself);
+    // The quests of a mission still to do: code to count left.
+    std::map<int, int> _openQuests() const;
 
+    // The comfort choices as they stood when the game began.
+    ComfortSettings _comfort;
     JewelGame* _board = nullptr;
     MapConfig _modeConfig;
     engine::Node* _actionNode = nullptr;

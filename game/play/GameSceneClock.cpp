@@ -33,14 +33,15 @@ void GameScene::_playTime(int seconds) {
     }
     _timeBar->stopAllActions();
     if (seconds == -1) {
-        const auto allowance = static_cast<float>(_modeConfig.getSetting("max_time_level_1"));
+        const auto allowance =
+            static_cast<float>(_modeConfig.getSetting("max_time_level_1")) * _clockFactor();
         _timeBar->runAction(_clockRun(allowance, 100));
         return;
     }
     if (seconds <= 0) {
         return;
     }
-    const auto most = static_cast<float>(_setting("max_time_level_%d", _level()));
+    const float most = _clockAllowance(_level());
     if (most <= 0) {
         return;
     }
@@ -69,9 +70,9 @@ void GameScene::_tickClock(float t, float duration, float startPercent) {
 }
 
 double GameScene::_timeLeft() const {
-    int most = _setting("max_time_level_%d", _level());
+    float most = _clockAllowance(_level());
     if (most <= 0) {
-        most = _modeConfig.getSetting("max_time_level_1");
+        most = _clockAllowance(1);
     }
     return static_cast<double>(most) * _timeBar->getPercentage() / 100.0;
 }

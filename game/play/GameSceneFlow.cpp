@@ -92,6 +92,7 @@ void GameScene::_pauseGame(bool resume) {
             }
         }
         WAudioControl::getInstance()->pauseAll();
+        _applyCascadeSpeed();
         return;
     }
     for (const auto& node : _paused) {
@@ -99,6 +100,7 @@ void GameScene::_pauseGame(bool resume) {
     }
     _paused.clear();
     WAudioControl::getInstance()->resumeAll();
+    _applyCascadeSpeed();
 }
 
 void GameScene::_setVisibleLayerColor(bool show) {
@@ -124,6 +126,8 @@ void GameScene::_startGame(float delay) {
         for (WButtonSprite* button : {_btnSpecial, _btnPause, _btnHint}) {
             button->enableTouch(true);
         }
+        // The first move's wait counts from here, as every later one from its settling.
+        _armIdleHint(_board->getCanTouch() && !_endGame);
     });
 }
 
@@ -350,7 +354,9 @@ void GameScene::_fillResult(bool win) {
         return;
     }
     _boxResult->startShowResult(!win);
-    _boxResult->setTitle("GAME OVER", _endReason);
+    // A game on the gentler clock keeps its own best and is sent to no leaderboard; the result
+    // says so in place of the reason.
+    _boxResult->setTitle("GAME OVER", isGentleClock() ? "GENTLE CLOCK: NOT RANKED" : _endReason);
     if (mode == 4) {
         const int catches = _stats.get(GameTallies::kCatch);
         _boxResult->setValue(1, "CATCH:", catches);
@@ -364,6 +370,12 @@ void GameScene::_fillResult(bool win) {
         playNow("sound/snd_out_of_time.mp3");
     }
     _boxResult->setValue(1, "SCORE:", score);
+    if (isGentleClock()) {
+        GameLinks::setGentleHighScore(score);
+        _boxResult->setValue(2, "GENTLE BEST:", GameLinks::getGentleHighScore());
+        GameLinks::addAchievement(ACHIEVEMENT_TYPE_SCORE, score);
+        return;
+    }
     GameLinks::setHighScore(mode, score);
     _boxResult->setValue(2, "HIGH SCORE:", GameLinks::getHighScore(mode));
     GameLinks::addAchievement(ACHIEVEMENT_TYPE_SCORE, score);

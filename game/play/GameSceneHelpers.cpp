@@ -149,6 +149,6 @@ void GameScene::_onHint() {
     if (_board->getEndGamed()) {
         return;
     }
-    _board->sendAction(ACTION_HINT);
+    _showHint(false);
     _playSound("sound/snd_hint_click.mp3", 0);
 }

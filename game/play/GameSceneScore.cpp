@@ -1,5 +1,6 @@
 // Points: the score and its count-up, the level-ups of the classic and time modes, and the
 // praise words a big move earns.
+#include <cmath>
 #include <vector>
 
 #include "engine/actions/ActionEase.h"
@@ -169,7 +170,8 @@ void GameScene::_levelUpTime(int points) {
         engine::Sequence::create({engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, 2)),
                                   engine::DelayTime::create(0.2f),
                                   engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, 1))}));
-    const int seconds = _setting("max_time_level_%d", level + 1);
+    // On the gentler clock the refill is the longer allowance (the clock caps what it holds).
+    const int seconds = static_cast<int>(std::ceil(_clockAllowance(level + 1)));
     if (seconds != 0) {
         _playTime(seconds);
     }
@@ -235,6 +237,8 @@ void GameScene::_addSpecial(int count) {
 }
 
 void GameScene::_actionGameType(int state) {
+    _armIdleHint(state == 1 && !_endGame);
+    _applyCascadeSpeed();
     if (state == 1) {
         _movePoints = 0;
         _praiseLevel = 0;

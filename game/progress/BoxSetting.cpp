@@ -3,6 +3,8 @@
 #include "engine/base/Ref.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WButtonSprite.h"
+#include "game/libs/WLabel.h"
+#include "game/progress/ComfortPage.h"
 #include "game/progress/SettingController.h"
 
 namespace {
@@ -28,6 +30,15 @@ float volumeOf(int which) {
 
 void playButtonSound() {
     WAudioControl::getInstance()->playEffectSound(kButtonSound, false, nullptr);
+}
+
+engine::Label* wordAt(const std::string& text, float x, float y) {
+    auto* label =
+        WLabel::createWithTTF(text, "font/Riffic Free Medium.ttf", 28, engine::Size(),
+                              engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    label->enableOutline(engine::Color4B(40, 40, 60, 255), 2);
+    label->setPosition(x, y);
+    return label;
 }
 
 }  // namespace
@@ -66,6 +77,29 @@ bool BoxSetting::init() {
     _musicButton = makeSwitch(kMusic, -100);
     _soundButton = makeSwitch(kSound, 100);
 
+    // The first page: the two switches, each named in words, and the way to the second.
+    _volumes = engine::Node::create();
+    _panel->addChild(_volumes);
+    _volumes->addChild(wordAt("MUSIC", panel.width / 2 - 100, panel.height / 2 - 70));
+    _volumes->addChild(wordAt("SOUND", panel.width / 2 + 100, panel.height / 2 - 70));
+    _moreButton = WButtonSprite::create("button/btn_next.png", "");
+    _moreButton->setEffect(WButtonSprite::kEffectTint, 1.0f);
+    _moreButton->setScale(0.6f);
+    _moreButton->setPosition(panel.width - 50, 40);
+    _moreButton->setOnTouchFunc([this] {
+        showPage(kComfortPage);
+        playButtonSound();
+    });
+    _volumes->addChild(_moreButton);
+    engine::Label* moreWord = wordAt("COMFORT", panel.width - 85, 40);
+    moreWord->setAnchorPoint(engine::Vec2(1, 0.5f));
+    _volumes->addChild(moreWord);
+
+    _comfortPage = ComfortPage::create(panel);
+    _comfortPage->setBackCallback([this] { showPage(kVolumesPage); });
+    _comfortPage->setVisible(false);
+    _panel->addChild(_comfortPage);
+
     _closeButton = WButtonSprite::create("button/btn_close.png", "");
     _closeButton->setEffect(WButtonSprite::kEffectTint, 1.0f);
     const engine::Size close = _closeButton->getContentSize();
@@ -87,8 +121,22 @@ bool BoxSetting::init() {
 void BoxSetting::setVisible(bool visible) {
     engine::Node::setVisible(visible);
     if (visible && _musicButton != nullptr) {
+        // The dialog always opens on its volumes.
+        showPage(kVolumesPage);
         updateState(_musicButton, kMusic);
         updateState(_soundButton, kSound);
+    }
+}
+
+void BoxSetting::showPage(int page) {
+    const bool volumes = page != kComfortPage;
+    for (engine::Node* node : {static_cast<engine::Node*>(_musicButton),
+                               static_cast<engine::Node*>(_soundButton), _volumes}) {
+        node->setVisible(volumes);
+    }
+    _comfortPage->setVisible(!volumes);
+    if (!volumes) {
+        _comfortPage->refresh();
     }
 }
 

@@ -135,6 +135,18 @@ bool DatabaseController::setHighScore(const int& mode, const int& score) {
     return false;
 }
 
+int DatabaseController::getGentleHighScore() {
+    return store().getIntegerForKey(SavedKeys::key(SavedKeys::kGentleHighScore), 0);
+}
+
+bool DatabaseController::setGentleHighScore(const int& score) {
+    if (score <= getGentleHighScore()) {
+        return false;
+    }
+    store().setIntegerForKey(SavedKeys::key(SavedKeys::kGentleHighScore), score);
+    return true;
+}
+
 int DatabaseController::getSpecialCount() {
     return specialCountOf(store().getFloatForKey(SavedKeys::key(SavedKeys::kSpecialCount), 0.0f));
 }

@@ -43,6 +43,9 @@ class DatabaseController {
     // Submits the better of the saved and the new result to the mode's leaderboard (a score of
     // 0 submits nothing); true when the new score was saved as a new best.
     bool setHighScore(const int& mode, const int& score);
+    // The best of time games played on the gentler clock: kept apart, sent to no leaderboard.
+    int getGentleHighScore();
+    bool setGentleHighScore(const int& score);
 
     // The stock, at most kSpecialCap.
     int getSpecialCount();

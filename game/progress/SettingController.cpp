@@ -28,6 +28,7 @@ void SettingController::reload() {
     _vibration = store().getBoolForKey(SavedKeys::key(SavedKeys::kVibration), true);
     _volumeEffect = store().getFloatForKey(SavedKeys::key(SavedKeys::kSoundVolume), 1.0f);
     _volumeBackground = store().getFloatForKey(SavedKeys::key(SavedKeys::kBackgroundVolume), 1.0f);
+    _comfort.load(store());
 }
 
 bool SettingController::getEnableVibration() {

@@ -8,6 +8,8 @@
 //     settings->setVolumeBackground(settings->getVolumeBackground() == 1.0f ? 0.0f : 1.0f);
 #pragma once
 
+#include "game/progress/ComfortSettings.h"
+
 class SettingController {
   public:
     // The height a 9:16 screen has in device units; shorter screens shrink the game screen.
@@ -26,6 +28,9 @@ class SettingController {
     // Stored only: nothing in the game vibrates.
     void setVibration(bool enable);
 
+    // The comfort and access choices, saved beside the volumes.
+    ComfortSettings& comfort() { return _comfort; }
+
     // min(1, device height / kFullHeight), the same for every part of the screen.
     float getScale() const;
     float getScaleGameTop() const { return getScale(); }
@@ -43,4 +48,5 @@ class SettingController {
     bool _vibration = true;
     float _volumeEffect = 1.0f;
     float _volumeBackground = 1.0f;
+    ComfortSettings _comfort;
 };

@@ -135,6 +135,45 @@ TEST_F(DirectorTest, RealTimeRunsFixedStepsAndDrawsOncePerShownFrame) {
     director().getScheduler()->unscheduleUpdate(node);
 }
 
+TEST_F(DirectorTest, AFasterGameRunsMoreFixedStepsPerShownFrameAndDrawsEachFrameOnce) {
+    int drawn = 0;
+    director().setRenderer(std::make_unique<CountingRenderer>(&drawn));
+    frames(1);
+    int steps = 0;
+    engine::Node* node = engine::Node::create();
+    scene()->addChild(node);
+    director().getScheduler()->scheduleUpdate(
+        [&](float dt) {
+            EXPECT_EQ(dt, engine::Director::kFrameStep) << "every step is a step of the rules";
+            ++steps;
+        },
+        node, 0, false);
+    struct Case {
+        int stepsPerFrame, frames;
+        std::vector<int> stepsOfEachFrame;
+    };
+    const Case cases[] = {{1, 1, {1, 1, 1, 1}}, {3, 2, {1, 2, 1, 2}}, {2, 1, {2, 2, 2, 2}}};
+    for (const Case& c : cases) {
+        director().setStepsPerShownFrame(c.stepsPerFrame, c.frames);
+        for (int expected : c.stepsOfEachFrame) {
+            drawn = 0;
+            steps = 0;
+            director().markDirty();
+            EXPECT_EQ(director().stepRealTime(1.0 / 60), expected)
+                << c.stepsPerFrame << " in " << c.frames;
+            EXPECT_EQ(steps, expected);
+            EXPECT_EQ(drawn, 1);
+        }
+    }
+    // Game seconds stay game seconds for a test or a script.
+    director().setStepsPerShownFrame(2, 1);
+    steps = 0;
+    director().advance(0.5f);
+    EXPECT_EQ(steps, 30);
+    director().setStepsPerShownFrame(1, 1);
+    director().getScheduler()->unscheduleUpdate(node);
+}
+
 TEST_F(DirectorTest, ReplacedScenesLeaveTheStageAtTheEndOfTheFrame) {
     engine::RefPtr<engine::Scene> first(scene());
     auto* second = engine::Scene::create();

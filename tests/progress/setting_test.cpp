@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/platform/UserDefault.h"
 #include "engine/platform/audio/SimpleAudioEngine.h"
+#include "engine/scene/Label.h"
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WDesign.h"
 #include "game/progress/BoxSetting.h"
+#include "game/progress/ComfortPage.h"
 #include "game/progress/SavedKeys.h"
 #include "game/progress/SettingController.h"
 #include "tests/progress/DialogTest.h"
@@ -111,6 +117,65 @@ TEST_F(SettingTest, ShortScreensShrinkTheGameScreen) {
         EXPECT_EQ(settings().getScale(), settings().getScaleGameBottom());
     }
     WDesign::setDeviceSize(before);
+}
+
+TEST_F(SettingTest, TheComfortPageStepsEachChoiceSavesItAndKeepsTheDefaultsAsTheGamePlays) {
+    const ComfortSettings& comfort = settings().comfort();
+    EXPECT_FALSE(comfort.reducedMotion());
+    EXPECT_EQ(comfort.cascadeSpeed(), ComfortSettings::CascadeSpeed::Normal);
+    EXPECT_FALSE(comfort.gentleClock());
+    EXPECT_EQ(comfort.idleHintSeconds(), 0);
+    EXPECT_FALSE(comfort.questHint());
+
+    auto* box = BoxSetting::create();
+    show(box);
+    tapNode(box->getMoreButton());
+    ComfortPage* page = box->getComfortPage();
+    ASSERT_TRUE(page->isVisible());
+    EXPECT_FALSE(box->getMusicButton()->isVisible()) << "one page at a time";
+    // What each line shows after each press, from the default on; the last wraps round.
+    struct Case {
+        ComfortPage::Line line;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {ComfortPage::kReducedMotion, {"OFF", "ON", "OFF"}},
+        {ComfortPage::kCascadeSpeed, {"1x", "1.5x", "2x", "1x"}},
+        {ComfortPage::kGentleClock, {"OFF", "ON", "OFF"}},
+        {ComfortPage::kIdleHint, {"OFF", "5 S", "10 S", "20 S", "OFF"}},
+        {ComfortPage::kQuestHint, {"OFF", "ON", "OFF"}},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t i = 0; i < c.shown.size(); ++i) {
+            EXPECT_EQ(page->getValueLabel(c.line)->getString(), c.shown[i])
+                << ComfortPage::captionOf(c.line) << " after " << i << " presses";
+            tapNode(page->getButton(c.line));
+        }
+    }
+    // Every line is one press past its default now; a restart reads them back.
+    reopenStore();
+    settings().reload();
+    EXPECT_TRUE(comfort.reducedMotion());
+    EXPECT_EQ(comfort.cascadeSpeed(), ComfortSettings::CascadeSpeed::OneAndHalf);
+    EXPECT_TRUE(comfort.gentleClock());
+    EXPECT_EQ(comfort.idleHintSeconds(), 5);
+    EXPECT_TRUE(comfort.questHint());
+
+    tapNode(page->getBackButton());
+    EXPECT_TRUE(box->getMusicButton()->isVisible());
+    EXPECT_FALSE(page->isVisible());
+}
+
+TEST_F(SettingTest, AStoredComfortValueTheDialogNeverOffersReadsAsTheDefault) {
+    auto& store = *engine::UserDefault::getInstance();
+    store.setIntegerForKey(SavedKeys::key(SavedKeys::kCascadeSpeed), 7);
+    store.setIntegerForKey(SavedKeys::key(SavedKeys::kIdleHint), 3);
+    settings().reload();
+    EXPECT_EQ(settings().comfort().cascadeSpeed(), ComfortSettings::CascadeSpeed::Normal);
+    EXPECT_EQ(settings().comfort().idleHintSeconds(), 0);
+    const auto rate = ComfortSettings::stepRate(ComfortSettings::CascadeSpeed::OneAndHalf);
+    EXPECT_EQ(rate.steps, 3);
+    EXPECT_EQ(rate.frames, 2);
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// The comfort choices in a game: a faster cascade plays the same game in fewer shown frames, the
+// gentler clock keeps its own best away from the leaderboard, and a hint that shows by itself
+// never changes what falls.
+#include <gtest/gtest.h>
+
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "game/board/JewelGame.h"
+#include "game/board/JewelLayout.h"
+#include "game/play/BoxResult.h"
+#include "game/progress/DatabaseController.h"
+#include "game/progress/SettingController.h"
+#include "tests/play/GameSceneTest.h"
+
+namespace tessaro::testing {
+namespace {
+
+// Swapping (1, 6) with (1, 7) makes a line of three at the top, and what falls cascades on.
+const std::vector<std::string> kLine = {"1 5 1 3", "4 1 6 2"};
+constexpr const char* kScoring = "score_origin:10\nscore_add_more:10\n";
+
+class GameComfort : public GameSceneTest {
+  protected:
+    void SetUp() override {
+        GameSceneTest::SetUp();
+        SettingController::getInstance()->reload();
+    }
+    void TearDown() override {
+        // The settings outlive the test's store: leave the defaults behind.
+        ComfortSettings& c = comfort();
+        c.setCascadeSpeed(ComfortSettings::CascadeSpeed::Normal);
+        c.setGentleClock(false);
+        c.setIdleHintSeconds(0);
+        c.setQuestHint(false);
+        c.setReducedMotion(false);
+        GameSceneTest::TearDown();
+    }
+    static ComfortSettings& comfort() { return SettingController::getInstance()->comfort(); }
+    static engine::Director& director() { return *engine::Director::getInstance(); }
+
+    struct Played {
+        std::vector<std::string> board;
+        int score = 0;
+        int shownFrames = 0;
+        int stepsPerFrameMidCascade = 0;
+    };
+    // One move of a classic game, its cascade shown frame by frame as the window shows it.
+    Played playShown(ComfortSettings::CascadeSpeed speed, int mode = 2) {
+        comfort().setCascadeSpeed(speed);
+        engine::setRandomSeed(7);
+        layout(mapText(8, 8, kLine, kScoring));
+        open(mode);
+        startPlaying();
+        dragCells(1, 6, 1, 7);
+        Played played;
+        while (!board()->getCanTouch() && played.shownFrames < 2000) {
+            director().stepRealTime(1.0 / 60);
+            if (played.shownFrames++ == 5) {
+                played.stepsPerFrameMidCascade = director().getStepsPerShownFrame();
+            }
+        }
+        played.board = JewelLayout::describe(*board());
+        played.score = game()->getTotalScore();
+        return played;
+    }
+};
+
+TEST_F(GameComfort, AFasterCascadeIsTheSameGameInFewerShownFrames) {
+    const Played normal = playShown(ComfortSettings::CascadeSpeed::Normal);
+    const Played twice = playShown(ComfortSettings::CascadeSpeed::Double);
+    ASSERT_GT(normal.score, 0);
+    EXPECT_EQ(twice.board, normal.board);
+    EXPECT_EQ(twice.score, normal.score);
+    EXPECT_EQ(normal.stepsPerFrameMidCascade, 1);
+    EXPECT_EQ(twice.stepsPerFrameMidCascade, 2);
+    EXPECT_NEAR(twice.shownFrames * 2, normal.shownFrames, 2);
+    // The player's own turn is shown at the usual pace again.
+    EXPECT_EQ(director().getStepsPerShownFrame(), 1);
+}
+
+TEST_F(GameComfort, TheTimeGameCascadesAtItsOwnPace) {
+    const Played timed = playShown(ComfortSettings::CascadeSpeed::Double, 3);
+    EXPECT_EQ(timed.stepsPerFrameMidCascade, 1) << "the clock is the player's own time";
+}
+
+TEST_F(GameComfort, TheGentlerClockGivesMoreTimeKeepsItsOwnBestAndSaysSo) {
+    comfort().setGentleClock(true);
+    GameScene* scene = open(3);
+    startPlaying();
+    advance(20);
+    EXPECT_NEAR(*scene->getState().time, 90 - 20 - 3, 0.3) << "one and a half times 60 s";
+    scene->_addScore(2001);  // level 2: its 55 s, one and a half times
+    advance(0.3f);
+    EXPECT_NEAR(*scene->getState().time, 82.5, 0.3);
+    scene->_endGameNormal();
+    ASSERT_NE(scene->getBoxResult(), nullptr);
+    EXPECT_EQ(scene->getBoxResult()->getTitle(), "GAME OVER GENTLE CLOCK: NOT RANKED");
+    EXPECT_EQ(DatabaseController::getInstance()->getGentleHighScore(), 2001);
+    EXPECT_EQ(DatabaseController::getInstance()->getHighScore(3), 0);
+    EXPECT_TRUE(hostCalls("insertTop").empty()) << "no leaderboard hears of it";
+}
+
+TEST_F(GameComfort, AnIdleHintShowsByItselfAndNeverChangesWhatFalls) {
+    comfort().setIdleHintSeconds(5);
+    layout(mapText(8, 8, kLine, kScoring));
+    open(2);
+    startPlaying();
+    dragCells(1, 6, 1, 7);
+    settle();  // half a second past the move's end
+    const engine::RandomStream rulesBefore = engine::rulesRandom();
+    EXPECT_EQ(hintedPieces(), 0);
+    advance(4);
+    EXPECT_EQ(hintedPieces(), 0);
+    advance(1);
+    EXPECT_GT(hintedPieces(), 0);
+    engine::RandomStream rulesAfter = engine::rulesRandom();
+    engine::RandomStream expected = rulesBefore;
+    EXPECT_EQ(rulesAfter.next(0, 1 << 30), expected.next(0, 1 << 30));
+}
+
+}  // namespace
+}  // namespace tessaro::testing
