@@ -30,4 +30,8 @@ class JewelArt {
     static engine::Node* addTrail(engine::Node* carrier, const std::string& particleFile);
     // Gives a node and every pooled node inside it back to the pool and takes it off the stage.
     static void recycle(engine::Node* node);
+    // The player's reduced motion: pieces stand still between moves, land without a squash,
+    // and trails carry a third of their particles. Only looks change, never a rule or a time.
+    static void setReducedMotion(bool reduced);
+    static bool reducedMotion();
 };

@@ -121,7 +121,7 @@ void JewelItem::_startIdle() {
         return;
     }
     _showPicture(lookOf(type).still);
-    if (!jewel::isColour(type)) {
+    if (!jewel::isColour(type) || JewelArt::reducedMotion()) {
         return;
     }
     // Each piece blinks on its own phase so the board never pulses in step.
@@ -227,6 +227,9 @@ void JewelItem::_fall(const engine::Vec2& position, float duration) {
     _pendingFall.reset();
     runTaggedAction(kTagMove,
                     engine::EaseBounceOut::create(engine::MoveTo::create(duration, position)));
+    if (JewelArt::reducedMotion()) {
+        return;
+    }
     _body->runTaggedAction(
         kTagSquash,
         engine::Sequence::create(
@@ -419,6 +422,9 @@ void JewelItem::_showButterfly() {
         _butterflyParticles->setPosition(0, kHalfCell);
         // Behind the butterfly: its colour decides its matches and must read at a glance.
         _body->addChild(_butterflyParticles, -1);
+    }
+    if (JewelArt::reducedMotion()) {
+        return;
     }
     _body->setScale(2);
     _body->runAction(engine::Sequence::create(

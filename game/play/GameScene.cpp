@@ -14,6 +14,7 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Skeleton.h"
 #include "game/board/GameDefine.h"
+#include "game/board/JewelArt.h"
 #include "game/board/JewelGame.h"
 #include "game/board/JewelItem.h"
 #include "game/board/JewelModeSetup.h"
@@ -139,6 +140,7 @@ int GameScene::getRender(int slot) const {
 bool GameScene::init() {
     WScene::init();
     _comfort = SettingController::getInstance()->comfort();
+    JewelArt::setReducedMotion(_comfort.reducedMotion());
     const int mode = _mode();
     WAudioControl::getInstance()->stopAll();
     GameLinks::preloadAdmob();
@@ -188,6 +190,7 @@ void GameScene::onExit() {
     // The dialogs outlive this screen; their hooks must not call into it once it is gone.
     GameLinks::releasePauseHooks();
     engine::Director::getInstance()->setStepsPerShownFrame(1, 1);
+    JewelArt::setReducedMotion(false);
     WScene::onExit();
 }
 

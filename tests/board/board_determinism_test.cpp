@@ -4,6 +4,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/scene/ParticleSystem.h"
+#include "game/board/JewelArt.h"
 #include "tests/support/BoardTest.h"
 
 using tessaro::testing::BoardTest;
@@ -60,6 +61,11 @@ TEST_F(BoardTest, FixedSeedAndMovesGiveAFixedGame) {
     const auto again = play(false);
     EXPECT_EQ(first, again);
     EXPECT_EQ(play(true), first);
+    // Reduced motion stills the pieces and their landings: the same game, step for step.
+    JewelArt::setReducedMotion(true);
+    const auto still = play(false);
+    JewelArt::setReducedMotion(false);
+    EXPECT_EQ(still, first);
     EXPECT_GT(first.second, 20u);
     EXPECT_EQ(first.first, 0x28a3a253d6467ef2u) << std::hex << first.first;
 }

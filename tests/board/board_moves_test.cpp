@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
+
+#include "game/board/QuestMoveScorer.h"
 
 #include "tests/support/BoardTest.h"
 
@@ -174,4 +178,36 @@ TEST_P(ShuffleRunTest, AFreshBoardWithoutAMoveShufflesOrEnds) {
     EXPECT_EQ(log.argsOf("callbackEnableShuffle").size(),
               2u * static_cast<std::size_t>(c.shuffles - 1));
     EXPECT_EQ(log.count("callbackEndGameNormal"), 1);
+}
+
+TEST_F(BoardTest, TheQuestScorerPicksAMoveThatHelpsTheOpenQuestAndDrawsOnlyAmongTheBest) {
+    build(mapText(8, 8, {}));
+    const JewelGroups moves = board->_findListItemsCanSwap();
+    ASSERT_GT(moves.size(), 3u);
+    auto holds = [](const JewelList& move, int colour) {
+        return std::any_of(move.begin(), move.end(),
+                           [colour](const Jewel_Main_Struct& r) { return r.type == colour; });
+    };
+    for (int colour = 1; colour <= 7; ++colour) {
+        const QuestMoveScorer scorer({{colour, 3}, {31, 0}});
+        int ties = 0;
+        const std::size_t best = scorer.best(*board, moves, [&](int count) {
+            ties = count;
+            return count - 1;
+        });
+        const bool someHelps = std::any_of(moves.begin(), moves.end(),
+                                           [&](const JewelList& m) { return holds(m, colour); });
+        EXPECT_EQ(holds(moves[best], colour), someHelps) << "colour " << colour;
+        int asGood = 0;
+        for (const JewelList& move : moves) {
+            EXPECT_LE(scorer.score(*board, move), scorer.score(*board, moves[best]));
+            asGood += scorer.score(*board, move) == scorer.score(*board, moves[best]) ? 1 : 0;
+        }
+        EXPECT_EQ(std::max(ties, 1), asGood) << "the draw is among the best only";
+    }
+    // A quest counts no more than it still needs: four blue for one left is one whole quest.
+    const QuestMoveScorer nearlyDone(std::map<int, int>{{1, 1}});
+    const JewelList four = {{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}};
+    EXPECT_DOUBLE_EQ(nearlyDone.score(*board, four).quests, 1.0);
+    EXPECT_EQ(nearlyDone.score(*board, four).special, DESTROY_COLUMN);
 }

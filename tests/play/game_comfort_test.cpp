@@ -5,7 +5,9 @@
 
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "game/board/JewelArt.h"
 #include "game/board/JewelGame.h"
+#include "game/board/JewelItem.h"
 #include "game/board/JewelLayout.h"
 #include "game/play/BoxResult.h"
 #include "game/progress/DatabaseController.h"
@@ -76,6 +78,25 @@ TEST_F(GameComfort, AFasterCascadeIsTheSameGameInFewerShownFrames) {
     EXPECT_NEAR(twice.shownFrames * 2, normal.shownFrames, 2);
     // The player's own turn is shown at the usual pace again.
     EXPECT_EQ(director().getStepsPerShownFrame(), 1);
+}
+
+TEST_F(GameComfort, ReducedMotionStillsThePiecesAndTheDefaultKeepsThemLively) {
+    const auto idling = [this] {
+        int count = 0;
+        for (int x = 0; x < board()->getWidth(); ++x) {
+            for (int y = 0; y < board()->getHeight(); ++y) {
+                const JewelItem* piece = board()->getItem(x, y);
+                count += piece && piece->getPicture()->getActionByTag(JewelItem::kTagIdle) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    comfort().setReducedMotion(true);
+    open(2);
+    EXPECT_EQ(idling(), 0);
+    comfort().setReducedMotion(false);
+    open(2);
+    EXPECT_GT(idling(), 32);
 }
 
 TEST_F(GameComfort, TheTimeGameCascadesAtItsOwnPace) {
