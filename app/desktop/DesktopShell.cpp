@@ -48,6 +48,7 @@ DesktopShell::DesktopShell(DesktopOptions options)
     if (_options.seed) {
         engine::setRandomSeed(*_options.seed);
     }
+    engine::setLogDetails(_options.verbose);
     // Nobody hears a headless run: the dummy driver keeps the mixer's timing without asking
     // the machine for a sound card (and printing its complaints), unless the user chose one.
     if (_options.headless) {

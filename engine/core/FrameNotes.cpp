@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/base/PrintableText.h"
+
 namespace engine {
 namespace {
 
@@ -47,7 +49,9 @@ void FrameNotes::note(std::string_view kind, std::string_view what, double secon
         _droppedSeconds += seconds;
         return;
     }
-    _notes.push_back({std::string(kind), std::string(what), seconds});
+    // A rendered text may be a page long, span lines and hold any byte: the line shows its
+    // start, printable and cut where a character ends.
+    _notes.push_back({std::string(kind), printableText(what, kLongestWhat), seconds});
 }
 
 std::string FrameNotes::summary() const {

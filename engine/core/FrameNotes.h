@@ -31,7 +31,9 @@ class FrameNotes {
     void clear();
     void addPhase(Phase phase, double seconds);
     double phaseSeconds(Phase phase) const;
+    // `what` is kept printable and at most kLongestWhat bytes long.
     void note(std::string_view kind, std::string_view what, double seconds);
+    static constexpr std::size_t kLongestWhat = 60;
     std::size_t noteCount() const { return _notes.size() + _dropped; }
     // Pictures and sounds decoded in this turn.
     std::size_t decodeCount() const { return _decodes; }

@@ -154,7 +154,12 @@ void AchievementController::addAction(Achievement_Type type, int value) {
         }
         if (state.progress == state.target) {
             state.completed = true;
-            engine::log("%s:(Complete) %d", typeName(type), index);
+            // A high score completes dozens at once: those lines are for --verbose only.
+            if (type == ACHIEVEMENT_TYPE_SCORE) {
+                engine::logDetail("%s:(Complete) %d", typeName(type), index);
+            } else {
+                engine::log("%s:(Complete) %d", typeName(type), index);
+            }
         }
         _save(content);
     }

@@ -97,6 +97,17 @@ TEST_F(AchievementTest, AReportEqualToTheTargetCompletesAndIsLogged) {
     EXPECT_EQ(log.count("(Complete)"), 1);
 }
 
+TEST_F(AchievementTest, ScoreCompletionsAreLoggedOnlyWhenDetailsAreOn) {
+    engine::LogCapture log;
+    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 1000);
+    EXPECT_TRUE(state(kFirstScore).completed);
+    EXPECT_EQ(log.count("(Complete)"), 0);
+    engine::setLogDetails(true);
+    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 2000);
+    engine::setLogDetails(false);
+    EXPECT_TRUE(log.contains("ACHIEVEMENT_TYPE_SCORE:(Complete) 2"));
+}
+
 TEST_F(AchievementTest, AClaimPaysOnceAndUnlocksOnce) {
     EXPECT_EQ(achievements().getReward(kFirstScore), 0) << "not completed yet";
     achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 500);
