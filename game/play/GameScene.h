@@ -51,6 +51,7 @@ class GameScene : public WScene {
     static constexpr int kTagClockWarning = 3;
     static constexpr int kTagHighlight = 99;
     static constexpr int kTagIdleHint = 98;
+    static constexpr int kTagRefusal = 97;  // the special-item button's shake at an empty stock
     // `_render` slots besides the quest labels 0-3.
     static constexpr int kSlotSpecial = 98;
     static constexpr int kSlotMoves = 99;
@@ -82,6 +83,7 @@ class GameScene : public WScene {
     engine::Node* getDecoration() const { return _decoration; }
     WButtonSprite* getPauseButton() const { return _btnPause; }
     WButtonSprite* getSpecialButton() const { return _btnSpecial; }
+    engine::Label* getSpecialRefusal() const { return _specialRefusal; }
     WButtonSprite* getHintButton() const { return _btnHint; }
     engine::ProgressTimer* getTimeBar() const { return _timeBar; }
     engine::Label* getClockLabel() const { return _clockLabel; }
@@ -136,6 +138,8 @@ class GameScene : public WScene {
 
     // --- the special-item and hint buttons ---
     void _usingSpecialItem();
+    // Pressed with no item in stock: the button shakes and says so.
+    void _refuseSpecial();
     void _updateSpecialCount();
     void _startEffectUpSpecial(Jewel_Main_Struct cell);
 
@@ -262,6 +266,7 @@ class GameScene : public WScene {
     WButtonSprite* _btnHint = nullptr;
     std::vector<engine::Sprite*> _highlights;
     engine::Label* _specialCountLabel = nullptr;
+    engine::Label* _specialRefusal = nullptr;  // "NONE LEFT", made at the first empty press
     engine::ProgressTimer* _cooldownShade = nullptr;
     engine::Label* _cooldownLabel = nullptr;
     engine::Node* _shuffleNotice = nullptr;

@@ -84,6 +84,7 @@ void GameScene::_onSpecial() {
     }
     _playSound("sound/snd_button.mp3", 0);
     if (GameLinks::getSpecialCount() < 1) {
+        _refuseSpecial();
         return;
     }
     if (_board->sendAction(ACTION_USE_SPECIAL) == 0) {
@@ -92,6 +93,35 @@ void GameScene::_onSpecial() {
     _usingSpecialItem();
     GameLinks::subSpecialCount();
     _updateSpecialCount();
+}
+
+void GameScene::_refuseSpecial() {
+    // A shake already under way finishes where it began; a second one on top would not.
+    if (!_btnSpecial->getActionByTag(kTagRefusal)) {
+        auto* shake =
+            engine::Sequence::create({engine::MoveBy::create(0.05f, engine::Vec2(12, 0)),
+                                      engine::MoveBy::create(0.1f, engine::Vec2(-24, 0)),
+                                      engine::MoveBy::create(0.1f, engine::Vec2(24, 0)),
+                                      engine::MoveBy::create(0.05f, engine::Vec2(-12, 0))});
+        shake->setTag(kTagRefusal);
+        _btnSpecial->runAction(shake);
+    }
+    if (!_specialRefusal) {
+        _specialRefusal =
+            WLabel::createWithTTF("NONE LEFT", kFont, 34, engine::Size(),
+                                  engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+        _specialRefusal->setTextColor(engine::Color4B(255, 186, 21, 255));
+        _specialRefusal->enableOutline(engine::Color4B(40, 40, 60, 255), 3);
+        _btnSpecial->getParent()->addChild(_specialRefusal, _btnSpecial->getLocalZOrder() + 1);
+    }
+    const engine::Vec2 above = _btnSpecial->getPosition() + engine::Vec2(0, 95);
+    _specialRefusal->stopAllActions();
+    _specialRefusal->setPosition(above);
+    _specialRefusal->setOpacity(255);
+    _specialRefusal->setVisible(true);
+    _specialRefusal->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(0.3f, above + engine::Vec2(0, 20)), engine::DelayTime::create(0.6f),
+         engine::FadeOut::create(0.3f), engine::Hide::create()}));
 }
 
 void GameScene::_usingSpecialItem() {

@@ -117,17 +117,23 @@ engine::Node* SelectTargetScene::_missionButton(int level, bool open, int stars)
     WButtonSprite* button = ShellButtons::quietButton(open ? kOpen : kLocked, nullptr);
     // The page view follows a swipe that starts on a mission.
     button->enableSwallow(false);
+    const engine::Size size = button->getContentSize();
+    auto* number = engine::Label::createWithBMFont("number/font_2.fnt", std::to_string(level));
     if (!open) {
+        // A locked mission still says which it is: small and dim, under its tile.
+        number->setScale(0.45f);
+        number->setPosition(size.width / 2, -14);
+        number->setColor(engine::Color3B(190, 190, 200));
+        button->addChild(number);
         return button;
     }
     button->setOnTouchFunc([level] {
         ShellButtons::playButtonSound();
         MissionEntry::open(level);
     });
-    const engine::Size size = button->getContentSize();
-    auto* number = engine::Label::createWithBMFont("number/font_2.fnt", std::to_string(level));
-    number->setScale(0.75f);
-    number->setPosition(size.width / 2, size.height / 2);
+    // Above the middle, so that the row of stars along the bottom leaves it whole.
+    number->setScale(0.7f);
+    number->setPosition(size.width / 2, size.height * 0.64f);
     button->addChild(number);
 
     // Left, centre and right holders; a star shows in the left from 1 star, the centre from 2

@@ -60,6 +60,25 @@ TEST_F(Helpers, AUseSpendsOneItemOnlyWhenTheBoardTakesIt) {
     }
 }
 
+TEST_F(Helpers, AnEmptyStockShakesTheButtonAndSaysSo) {
+    GameScene* scene = openWithStock(0);
+    WButtonSprite* button = scene->getSpecialButton();
+    const engine::Vec2 home = button->getPosition();
+    press(button);
+    advance(0.15f);
+    ASSERT_NE(scene->getSpecialRefusal(), nullptr);
+    EXPECT_EQ(scene->getSpecialRefusal()->getString(), "NONE LEFT");
+    EXPECT_TRUE(scene->getSpecialRefusal()->isVisible());
+    EXPECT_NE(button->getPositionX(), home.x) << "shaking";
+    // Pressed again mid-shake, the button still comes back to its place.
+    press(button);
+    advance(0.3f);
+    EXPECT_EQ(button->getPosition(), home);
+    advance(1.2f);
+    EXPECT_FALSE(scene->getSpecialRefusal()->isVisible());
+    EXPECT_EQ(cooldown(), "");
+}
+
 TEST_F(Helpers, TheCooldownCountsAMinuteAndPauseFreezesIt) {
     GameScene* scene = openWithStock(3);
     press(scene->getSpecialButton());
