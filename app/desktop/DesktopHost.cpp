@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopHost.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -26,10 +27,11 @@ std::string firstText(const HostCall& call) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(bool offline) : _offline(offline) {}
+DesktopHost::DesktopHost(bool offline, Views views) : _offline(offline), _views(std::move(views)) {}
 
-void DesktopHost::install(bool offline) {
-    WHelperAndroid::getInstance()->setChannel(std::make_unique<DesktopHost>(offline));
+void DesktopHost::install(bool offline, Views views) {
+    WHelperAndroid::getInstance()->setChannel(
+        std::make_unique<DesktopHost>(offline, std::move(views)));
 }
 
 std::string DesktopHost::invoke(const HostCall& call) {
@@ -42,6 +44,12 @@ std::string DesktopHost::invoke(const HostCall& call) {
     }
     if (call.method == "playVideo") {
         playVideo(firstText(call));
+    }
+    if (call.method == "showAchievement" && _views.achievements) {
+        _views.achievements();
+    }
+    if (call.method == "showLeaderboard" && _views.leaderboard) {
+        _views.leaderboard();
     }
     return "";
 }

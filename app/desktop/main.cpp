@@ -11,6 +11,7 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopShell.h"
 #include "app/desktop/InputStorm.h"
+#include "app/desktop/PlatformViews.h"
 #include "app/desktop/ShellCommands.h"
 #include "engine/platform/FileUtils.h"
 #include "game/shell/startup/AssetSearchPaths.h"
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", DesktopOptions::usage());
         return 0;
     }
-    DesktopHost::install(options.offline);
+    DesktopHost::install(options.offline, {.achievements = PlatformViews::showAchievements,
+                                           .leaderboard = PlatformViews::showLeaderboard});
     DesktopShell shell(options);
     if (!hasGameContent()) {
         return 1;

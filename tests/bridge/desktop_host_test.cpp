@@ -63,5 +63,14 @@ TEST_F(DesktopHostTest, OfflineThereIsNoNetworkAndNoVideo) {
         log.contains("host: insertTop(\"" + WHelper::leaderboardIdentifier(3) + "\", \"880\")"));
 }
 
+TEST_F(DesktopHostTest, TheGameServiceScreensOpenTheViewsGiven) {
+    std::vector<std::string> shown;
+    DesktopHost::install(false, {.achievements = [&] { shown.push_back("achievements"); },
+                                 .leaderboard = [&] { shown.push_back("leaderboard"); }});
+    WHelper::getInstance()->startAchievement();
+    WHelper::getInstance()->showLeaderboard(0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"achievements", "leaderboard"}));
+}
+
 }  // namespace
 }  // namespace tessaro::testing

@@ -46,6 +46,19 @@ TEST(Game, EachScreenLeadsToTheNextThroughItsButtons) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "data/UserDefault.sqlite"));
 }
 
+TEST(Game, TheGameServiceButtonsShowTheDesktopsOwnViews) {
+    TempDir dir;
+    const ProgramRun run = play(dir, std::string(kToHome) +
+                                         "press button/btn_play.png\nexpect-scene 2\nwait 1.5\n"
+                                         "press button/btn_leaderboard.png\n"
+                                         "press button/btn_archievement.png\nwait 0.5\n"
+                                         "expect-dialog achievements\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("notice: BESTS: CLASSIC 0, TIME 0, BUTTERFLIES 0\\x0aMISSION 1"),
+              std::string::npos)
+        << run.output;
+}
+
 TEST(Game, TheBackKeyClosesDialogsAndLeadsBackToHome) {
     TempDir dir;
     const std::string script = std::string(kToHome) +
