@@ -41,7 +41,10 @@ void JewelGame::_searchMoves(
                 if (!_isCheckCanMove(a, b) || !startsFree(a.x, a.y) || !startsFree(b.x, b.y)) {
                     continue;
                 }
-                // Try the swap on the snapshot itself and put it back afterwards.
+                // Try the swap on the snapshot itself and put it back afterwards. The line
+                // grows into an L or T on the swapped board, where the moving piece already
+                // stands in it: grown on the board as it is, it would take in pieces the swap
+                // moves away.
                 Jewel_Main_Struct movedA = a;
                 movedA.x = b.x;
                 movedA.y = b.y;
@@ -51,12 +54,14 @@ void JewelGame::_searchMoves(
                 grid.set(b.x, b.y, movedA);
                 grid.set(a.x, a.y, movedB);
                 JewelList move = matcher.crossOf(grid, movedA);
+                if (move.size() >= 3) {
+                    move = matcher.findPerfectPriority(grid, move);
+                }
                 grid.set(a.x, a.y, a);
                 grid.set(b.x, b.y, b);
                 if (move.size() < 3) {
                     continue;
                 }
-                move = matcher.findPerfectPriority(grid, move);
                 // Show the moving piece where it stands now.
                 const bool touchesA = std::find(move.begin(), move.end(), a) != move.end();
                 for (Jewel_Main_Struct& record : move) {

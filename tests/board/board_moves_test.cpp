@@ -37,6 +37,56 @@ TEST_F(BoardTest, HintMarksTheOnlyMoveOnceWithTheMovingPieceWhereItStands) {
     EXPECT_TRUE(hinted(*board).empty()) << "the player's swap hides the hint";
 }
 
+// Boards on a filler of colours 2-7 that holds no move; the 1s make the moves. A piece pushed
+// into a line's gap stands next to its own old cell, so a line grown on the board before the
+// swap takes in that cell and marks the piece it swaps with; an L grown that way marks the
+// wrong corner. The search lists its lines in the order of the cell that moves.
+TEST_F(BoardTest, EveryLineTheSearchFindsIsTheLineItsSwapMakes) {
+    using Cells = std::set<std::pair<int, int>>;
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<Cells> lines;
+    } cases[] = {
+        {"pushed right",
+         {"4 5 6 7 2", "2 3 4 5 6", "1 7 1 1 4", "4 5 6 7 2", "2 3 4 5 6"},
+         {{{0, 2}, {2, 2}, {3, 2}}}},
+        {"pushed left",
+         {"4 5 6 7 2", "2 3 4 5 6", "6 1 1 3 1", "4 5 6 7 2", "2 3 4 5 6"},
+         {{{1, 2}, {2, 2}, {4, 2}}}},
+        {"pushed up",
+         {"4 5 6 7 2", "2 3 1 5 6", "6 7 1 3 4", "4 5 6 7 2", "2 3 1 5 6"},
+         {{{2, 0}, {2, 2}, {2, 3}}}},
+        {"pushed down",
+         {"4 5 1 7 2", "2 3 4 5 6", "6 7 1 3 4", "4 5 1 7 2", "2 3 4 5 6"},
+         {{{2, 1}, {2, 2}, {2, 4}}}},
+        {"an L at (2, 2), and the two arms' own moves",
+         {"4 5 6 7 2", "2 3 1 5 6", "6 7 2 1 1", "4 5 1 7 2", "2 3 1 5 6"},
+         {{{2, 1}, {3, 2}, {4, 2}},
+          {{2, 0}, {2, 1}, {2, 3}, {3, 2}, {4, 2}},
+          {{2, 0}, {2, 1}, {2, 3}, {3, 2}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (board) {
+            board->removeFromParent();
+        }
+        build(mapText(5, 5, c.rows));
+        std::vector<Cells> found;
+        for (const JewelList& line : board->_findListItemsCanSwap()) {
+            Cells cells;
+            for (const Jewel_Main_Struct& record : line) {
+                cells.insert({record.x, record.y});
+            }
+            EXPECT_EQ(cells.size(), line.size()) << "a piece listed twice";
+            found.push_back(cells);
+        }
+        EXPECT_EQ(found, c.lines);
+        board->sendAction(ACTION_HINT);
+        EXPECT_NE(std::find(c.lines.begin(), c.lines.end(), hinted(*board)), c.lines.end());
+    }
+}
+
 TEST_F(BoardTest, ColourSpecialNextToAFreePieceIsAMoveOfItsOwn) {
     build(mapText(3, 3, {"1 2 3", "4 8 5", "6 7 1"}, "// MAP-BREAK\n0|1|0|\n1|0|1|\n0|1|0|\n"));
     // Every neighbour is covered: no move at all.
