@@ -259,6 +259,9 @@ class GameScene : public WScene {
     engine::Label* _levelCaption = nullptr;  // "MOVES" or "LEVEL" above it
     engine::ProgressTimer* _timeBar = nullptr;
     engine::Label* _clockLabel = nullptr;
+    // The seconds the whole bar stands for: the allowance it was last filled against, which a
+    // level without allowance of its own leaves as it is.
+    float _clockFull = 0;
     engine::Node* _catchIcon = nullptr;
     engine::Label* _catchLabel = nullptr;
     WButtonSprite* _btnPause = nullptr;

@@ -31,23 +31,22 @@ void GameScene::_playTime(int seconds) {
     if (_board->getEndGamed()) {
         return;
     }
-    _timeBar->stopAllActions();
     if (seconds == -1) {
-        const auto allowance =
-            static_cast<float>(_modeConfig.getSetting("max_time_level_1")) * _clockFactor();
-        _timeBar->runAction(_clockRun(allowance, 100));
+        _clockFull = _clockAllowance(1);
+        _timeBar->stopAllActions();
+        _timeBar->runAction(_clockRun(_clockFull, 100));
         return;
     }
-    if (seconds <= 0) {
-        return;
-    }
+    // A level without an allowance of its own adds nothing, and its clock runs on as it was.
     const float most = _clockAllowance(_level());
-    if (most <= 0) {
+    if (seconds <= 0 || most <= 0) {
         return;
     }
     const float left =
         std::min(most, most * _timeBar->getPercentage() / 100 + static_cast<float>(seconds));
     const float percent = left * 100 / most;
+    _clockFull = most;
+    _timeBar->stopAllActions();
     _timeBar->runAction(engine::Sequence::create(
         {engine::ProgressTo::create(0.2f, percent), _clockRun(left, percent)}));
 }
@@ -70,11 +69,7 @@ void GameScene::_tickClock(float t, float duration, float startPercent) {
 }
 
 double GameScene::_timeLeft() const {
-    float most = _clockAllowance(_level());
-    if (most <= 0) {
-        most = _clockAllowance(1);
-    }
-    return static_cast<double>(most) * _timeBar->getPercentage() / 100.0;
+    return static_cast<double>(_clockFull) * _timeBar->getPercentage() / 100.0;
 }
 
 void GameScene::_timeUp() {

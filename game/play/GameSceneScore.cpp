@@ -172,7 +172,7 @@ void GameScene::_levelUpTime(int points) {
                                   engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, 1))}));
     // On the gentler clock the refill is the longer allowance (the clock caps what it holds).
     const int seconds = static_cast<int>(std::ceil(_clockAllowance(level + 1)));
-    if (seconds != 0) {
+    if (seconds > 0) {
         _playTime(seconds);
     }
 }

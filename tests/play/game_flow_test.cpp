@@ -206,6 +206,40 @@ TEST_F(GameFlow, NoAllowanceOrNoClockBonusAddsNoTime) {
     EXPECT_NEAR(*scene->getState().time, left - 0.5, 0.1);
 }
 
+// Level 3 has no allowance and level 4 a negative one: neither adds time, a clock piece there
+// adds none either, and the clock runs on from level 2's allowance until it runs out.
+TEST_F(GameFlow, ALevelWithoutAllowanceKeepsTheClockRunning) {
+    putAsset("config/config_chronos.txt",
+             "// MAP-MODE\nitem_1:1\nitem_2:1\nitem_3:1\nitem_4:1\nitem_5:1\nscore_origin:10\n"
+             "max_time_level_1:60\nmax_time_level_2:50\nmax_time_level_3:0\n"
+             "max_time_level_4:-5\nscore_level_1:100\nscore_level_2:200\nscore_level_3:300\n"
+             "max_level:5\ntime_add:5\n");
+    GameScene* scene = open(3);
+    startPlaying();
+    scene->_addScore(101);
+    advance(10.2f);
+    ASSERT_EQ(GameDefine::getInstance()->getLevelGame(), 2);
+    EXPECT_NEAR(*scene->getState().time, 40, 0.1);
+
+    scene->_addScore(100);  // level 3
+    ASSERT_EQ(GameDefine::getInstance()->getLevelGame(), 3);
+    scene->_addTimer();
+    advance(5.5f);
+    EXPECT_NEAR(*scene->getState().time, 34.5, 0.1) << "level 2's allowance still measures it";
+    EXPECT_EQ(scene->getClockLabel()->getString(), "0:34");
+
+    scene->_addScore(100);  // level 4
+    ASSERT_EQ(GameDefine::getInstance()->getLevelGame(), 4);
+    scene->_addTimer();
+    advance(5);
+    EXPECT_NEAR(*scene->getState().time, 29.5, 0.1);
+    advance(29.3f);
+    EXPECT_EQ(scene->getBoxResult(), nullptr);
+    advance(0.4f);
+    ASSERT_NE(scene->getBoxResult(), nullptr);
+    EXPECT_EQ(scene->getBoxResult()->getTitle(), "GAME OVER TIME UP");
+}
+
 TEST_F(GameFlow, TimeRunningOutMidCascadeEndsOnceTheBoardSettles) {
     putAsset("config/config_chronos.txt",
              "// MAP-MODE\nitem_1:1\nitem_2:1\nitem_3:1\nitem_4:1\n"
