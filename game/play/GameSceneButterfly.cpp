@@ -90,9 +90,9 @@ void GameScene::_catchButterfly(engine::Node* piece, float delay) {
         setZ(4),
         engine::MoveTo::create(0.4f, icon),
         engine::CallFunc::create([this, robot] {
-            // The robot leaves with its own effect; the landing counts once the effect ends.
+            // The catch counts as it lands; the robot's leaving effect holds nothing back.
             robot->destroyObject(0.6f);
-            _after(0.6f, [this] { _delayEndGame(true); });
+            _delayEndGame(true);
         }),
     }));
 }

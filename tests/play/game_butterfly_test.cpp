@@ -6,6 +6,8 @@
 
 #include "engine/scene/Label.h"
 #include "game/board/JewelGame.h"
+#include "game/board/JewelItem.h"
+#include "game/board/JewelObject.h"
 #include "game/libs/WAudioControl.h"
 #include "game/play/BoxResult.h"
 #include "game/progress/DatabaseController.h"
@@ -41,8 +43,24 @@ TEST_F(Butterflies, ACaughtButterflyFliesHomeAndCountsWhenItsRobotLands) {
     // The robot lands 3.6 s to 4.6 s after the report, with the board's delay on top.
     advance(3);
     EXPECT_EQ(scene->getCatchCount(), 0);
-    advance(3);
-    EXPECT_EQ(scene->getCatchCount(), 1);
+    for (int frame = 0; frame < 4 * 60 && scene->getCatchCount() == 0; ++frame) {
+        frames(1);
+    }
+    ASSERT_EQ(scene->getCatchCount(), 1);
+    // It counts as the robot and the butterfly reach the icon together, not once the robot's
+    // leaving effect is over.
+    const engine::Node* robot = nullptr;
+    const engine::Node* caught = nullptr;
+    for (const engine::Node* child : scene->getBackground()->getChildren()) {
+        if (const auto* object = dynamic_cast<const JewelObject*>(child)) {
+            robot = object->getType() == OBJECT_ROBOT ? object : robot;
+        } else if (dynamic_cast<const JewelItem*>(child)) {
+            caught = child;
+        }
+    }
+    ASSERT_NE(robot, nullptr) << "the robot is still leaving";
+    ASSERT_NE(caught, nullptr);
+    EXPECT_LT(robot->getPosition().distance(caught->getPosition()), 10);
     EXPECT_EQ(scene->getCountObject(), 0);
     EXPECT_EQ(scene->getCatchLabel()->getString(), "1");
     EXPECT_EQ(scene->getStats().get(GameTallies::kCatch), 1);
