@@ -99,7 +99,7 @@ void BoardCursor::_pause(GameScene& game) {
         dispatcher().dispatchKeyEvent(engine::KeyCode::Back, false);
         return;
     }
-    game.onKeyBack();
+    game.pauseInPlay();
 }
 
 bool BoardCursor::onKey(engine::KeyCode key) {
@@ -133,6 +133,13 @@ bool BoardCursor::onKey(engine::KeyCode key) {
                                     [key](const Step& s) { return s.key == key; });
     if (!picks && step == std::end(kSteps)) {
         return false;
+    }
+    // A mission's quest intro takes a pick as its play button; the cursor comes once it is gone.
+    if (game->getQuestDialog()) {
+        if (picks) {
+            game->pressIntroPlay();
+        }
+        return true;
     }
     // The first key only shows the cursor where it stands.
     const bool shown = _cursorOn(*board, false) != nullptr;

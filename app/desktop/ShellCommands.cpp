@@ -44,16 +44,31 @@ int sceneOnShow() {
     return BaseScene::hasInstance() ? BaseScene::getInstance()->getCurrentType() : -1;
 }
 
+// The game screen's own dialogs: the quest intro of a mission and the result of every game.
+constexpr const char* kQuestDialog = "quest";
+constexpr const char* kResultDialog = "result";
+
 std::string dialogOnShow() {
-    if (!TopLayer::hasInstance()) {
-        return "none";
+    if (TopLayer::hasInstance()) {
+        if (auto dialog = TopLayer::getInstance()->shownDialog()) {
+            return TopLayer::nameOf(*dialog);
+        }
     }
-    auto dialog = TopLayer::getInstance()->shownDialog();
-    return dialog ? TopLayer::nameOf(*dialog) : "none";
+    if (sceneOnShow() == SCENE_TYPE_GAME) {
+        const auto* game =
+            static_cast<const GameScene*>(BaseScene::getInstance()->getCurrentScreen());
+        if (game->getQuestDialog()) {
+            return kQuestDialog;
+        }
+        if (game->getBoxResult()) {
+            return kResultDialog;
+        }
+    }
+    return "none";
 }
 
 std::vector<std::string> dialogWords() {
-    std::vector<std::string> words = {"none"};
+    std::vector<std::string> words = {"none", kQuestDialog, kResultDialog};
     for (int i = 0; i < TopLayer::kDialogCount; ++i) {
         words.emplace_back(TopLayer::nameOf(static_cast<TopLayer::Dialog>(i)));
     }

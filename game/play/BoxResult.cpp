@@ -290,6 +290,13 @@ void BoxResult::_showButtons(bool lost, float firstDelay, float touchableAt, boo
                     })));
 }
 
+void BoxResult::pressBack() {
+    // The menu button is the last of the three in both forms.
+    if (!_buttons.empty() && _buttons.back()->isTouchEnabled() && callbackMenu) {
+        callbackMenu();
+    }
+}
+
 void BoxResult::_playEndSound(bool starLayout) {
     if (!_lost) {
         playSound("sound/snd_winner.mp3");

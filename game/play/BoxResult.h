@@ -47,6 +47,8 @@ class BoxResult : public engine::Node {
     void setTitle(const std::string& headline, const std::string& line);
     std::string getTitle() const;
 
+    // The back key: once the buttons take touches, it leads where the menu button leads.
+    void pressBack();
     const std::vector<WButtonSprite*>& getButtons() const { return _buttons; }
     // The stars placed on their holders, left first.
     const std::vector<engine::Sprite*>& getStars() const { return _stars; }

@@ -26,6 +26,7 @@
 #include "game/libs/WProgressTimer.h"
 #include "game/libs/WScale9Sprite.h"
 #include "game/libs/WSprite.h"
+#include "game/play/BoxResult.h"
 #include "game/play/GameLinks.h"
 #include "game/progress/SettingController.h"
 
@@ -195,7 +196,19 @@ void GameScene::onExit() {
 }
 
 void GameScene::onKeyBack() {
-    // The back key pauses a game in play, as the pause button does.
+    // The quest intro closes as its play button closes it, the result leads where its menu
+    // button leads, and a game in play pauses as the pause button pauses it.
+    if (pressIntroPlay()) {
+        return;
+    }
+    if (_boxResult) {
+        _boxResult->pressBack();
+        return;
+    }
+    pauseInPlay();
+}
+
+void GameScene::pauseInPlay() {
     if (!_endGame && _btnPause->isTouchEnabled() && _btnPause->isVisible()) {
         _onPause();
     }

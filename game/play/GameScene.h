@@ -98,6 +98,11 @@ class GameScene : public WScene {
     const std::vector<engine::Label*>& getQuestLabels() const { return _questLabels; }
     const std::vector<Jewel_Main_Struct>& getQuests() const { return _quests; }
     engine::Node* getQuestDialog() const { return _questDialog; }
+    // Presses the quest intro's play button as a touch would, for the keys that stand in for
+    // it; false when no intro is up or its button no longer takes touches.
+    bool pressIntroPlay();
+    // Pauses a game in play as the pause button does; nothing once the game is decided.
+    void pauseInPlay();
     int getMoves() const { return _moves; }
     int getTotalScore() const { return _totalScore; }
     int getCatchCount() const { return _catchCount; }

@@ -194,6 +194,20 @@ void GameScene::_playIntro() {
     resume->setOnTouchFunc([this, resume] { _closeIntro(resume); });
 }
 
+bool GameScene::pressIntroPlay() {
+    if (!_questDialog) {
+        return false;
+    }
+    for (engine::Node* child : _questDialog->getChildren()) {
+        auto* button = dynamic_cast<WButtonSprite*>(child);
+        if (button && button->isTouchEnabled()) {
+            _closeIntro(button);
+            return true;
+        }
+    }
+    return false;
+}
+
 void GameScene::_closeIntro(WButtonSprite* button) {
     _playSound("sound/snd_start.mp3", 0);
     button->enableTouch(false);

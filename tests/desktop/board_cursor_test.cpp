@@ -89,6 +89,27 @@ TEST_F(BoardCursorTest, HShowsTheHintAndPPausesAndResumes) {
     EXPECT_FALSE(paused());
 }
 
+// A mission's quest intro takes the keys a player reaches for first (the pad's A is Enter);
+// the cursor comes once it has gone, and nothing pauses.
+TEST_F(BoardCursorTest, TheQuestIntroClosesOnTheBackKeySpaceOrEnter) {
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_SPACE, SDLK_RETURN}) {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        open(1);
+        advance(2);
+        ASSERT_NE(game()->getQuestDialog(), nullptr);
+        keys({SDLK_LEFT});
+        EXPECT_FALSE(BoardCursor::cell()) << "no cursor under the intro";
+        keys({key});
+        advance(1.5f);
+        EXPECT_EQ(game()->getQuestDialog(), nullptr);
+        advance(2);
+        EXPECT_TRUE(board()->getCanTouch());
+        EXPECT_FALSE(paused());
+        keys({SDLK_LEFT});
+        EXPECT_TRUE(BoardCursor::cell());
+    }
+}
+
 TEST_F(BoardCursorTest, AControllerPadMovesAPicksAndBIsTheBackKey) {
     const int device = SDL_JoystickAttachVirtual(
         SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);

@@ -84,9 +84,12 @@ TEST(Paths, AMissionLostUnlocksNothing) {
     putHopelessMission(dir);
     const GameRun run =
         playReproducibly(dir, "mission_lost.txt", 7, "--assets '" + dir.path() + "assets'");
-    ASSERT_EQ(run.states.size(), 1u) << run.program.output;
-    EXPECT_EQ(fieldOf(run.states[0], "result"), "\"lost\"") << run.states[0];
-    EXPECT_EQ(fieldOf(run.states[0], "moves"), "0");
+    ASSERT_EQ(run.states.size(), 3u) << run.program.output;
+    EXPECT_EQ(fieldOf(run.states[0], "dialog"), "\"quest\"") << run.states[0];
+    EXPECT_EQ(fieldOf(run.states[1], "result"), "\"lost\"") << run.states[1];
+    EXPECT_EQ(fieldOf(run.states[1], "moves"), "0");
+    EXPECT_EQ(fieldOf(run.states[1], "dialog"), "\"result\"");
+    EXPECT_EQ(run.states[2], R"({"scene":2,"dialog":"none"})");
 
     const std::string saved = saveDump(dir);
     EXPECT_LE(numberOf(saved, "XL_LEVEL_NOW"), 1) << saved;

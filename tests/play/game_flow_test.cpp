@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/EventDispatcher.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "game/board/GameDefine.h"
@@ -15,6 +16,7 @@
 #include "game/progress/DatabaseController.h"
 #include "game/shell/core/BoxHelp.h"
 #include "game/shell/core/BoxPause.h"
+#include "game/shell/core/SceneType.h"
 #include "game/shell/core/TopLayer.h"
 #include "tests/play/GameSceneTest.h"
 
@@ -269,6 +271,27 @@ TEST_F(GameFlow, AGameTheBoardEndsStopsItsClockAtTheResult) {
     EXPECT_FALSE(warningSounds());
     EXPECT_EQ(scene->getClockLabel()->getString(), shown);
     EXPECT_EQ(endReports(), 1);
+}
+
+TEST_F(GameFlow, TheBackKeyOnTheResultLeadsWhereItsMenuButtonLeads) {
+    const auto backKey = [this] {
+        director().getEventDispatcher()->dispatchKeyEvent(engine::KeyCode::Back, true);
+        director().getEventDispatcher()->dispatchKeyEvent(engine::KeyCode::Back, false);
+        frames(1);
+    };
+    GameScene* scene = open(2);
+    startPlaying();
+    scene->_endGameNormal();
+    ASSERT_NE(scene->getBoxResult(), nullptr);
+    advance(1);
+    backKey();  // before its buttons take touches
+    advance(1.5f);
+    EXPECT_EQ(sceneType(), SCENE_TYPE_GAME);
+    EXPECT_FALSE(TopLayer::getInstance()->isShown(TopLayer::Dialog::Pause));
+    advance(0.5f);
+    backKey();
+    advance(1.5f);
+    EXPECT_EQ(sceneType(), SCENE_TYPE_CHOOSE);
 }
 
 TEST_F(GameFlow, TwoEndReportsInOneFrameOpenOneResultAndWriteOnce) {
