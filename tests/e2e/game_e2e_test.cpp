@@ -95,11 +95,15 @@ TEST(Game, AutoplayScoresAndTheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(stateLines(repeat.output), states);
 }
 
-TEST(Game, TheBackKeyOnHomeEndsTheProgram) {
+TEST(Game, TwoBackKeysOnHomeEndTheProgram) {
     TempDir dir;
-    const ProgramRun run = play(dir, std::string(kToHome) + "key back\nwait 1\nstate\n");
+    const ProgramRun run = play(dir, std::string(kToHome) +
+                                         "key back\nwait 2.5\nstate\nkey back\nwait 1\n"
+                                         "key back\nwait 1\nstate\n");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_TRUE(stateLines(run.output).empty()) << run.output;
+    EXPECT_EQ(stateLines(run.output), std::vector<std::string>{R"({"scene":1,"dialog":"none"})"})
+        << "one back key, or two far apart, keeps the game open\n"
+        << run.output;
 }
 
 TEST(Game, OtherFramesKeepEveryMenuScreenUsable) {

@@ -346,6 +346,19 @@ TEST_F(StartupTest, TheBackKeyLeadsBackOneScreenAndQuitsFromHome) {
     EXPECT_FALSE(TopLayer::getInstance()->shownDialog().has_value());
     EXPECT_EQ(_quits, 0);
     advance(0.4f);
+
+    // On home a first back key asks for a second one within two seconds.
+    const auto* home = static_cast<HomeScene*>(root().getCurrentScreen());
+    backKey();
+    EXPECT_EQ(_quits, 0);
+    ASSERT_NE(home->getQuitNotice(), nullptr);
+    EXPECT_TRUE(home->getQuitNotice()->isVisible());
+    EXPECT_EQ(home->getQuitNotice()->getString(), "Press back again to quit");
+    advance(2.05f);
+    EXPECT_FALSE(home->getQuitNotice()->isVisible());
+    backKey();
+    EXPECT_EQ(_quits, 0) << "too late: this one asks again";
+    advance(1.9f);
     backKey();
     EXPECT_EQ(_quits, 1);
 }

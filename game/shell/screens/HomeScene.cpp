@@ -8,6 +8,7 @@
 #include "game/bridge/BridgeTypes.h"
 #include "game/bridge/WHelper.h"
 #include "game/libs/WButtonSprite.h"
+#include "game/libs/WLabel.h"
 #include "game/libs/WSprite.h"
 #include "game/shell/core/BaseScene.h"
 #include "game/shell/core/ShellButtons.h"
@@ -19,6 +20,10 @@ constexpr float kEntranceSeconds = 0.3f;
 constexpr float kPromotionFadeSeconds = 0.3f;
 constexpr float kBadgeScale = 0.35f;
 constexpr int kPromotionFadeTag = 31;
+constexpr const char* kFont = "font/Riffic Free Medium.ttf";
+constexpr int kQuitNoticeTag = 32;
+constexpr int kQuitNoticeZ = 100;
+constexpr float kQuitFadeSeconds = 0.3f;
 
 // Where each fold-out button goes when the group opens.
 const std::array<engine::Vec2, 4> kFoldOut = {
@@ -165,7 +170,31 @@ void HomeScene::onExit() {
 }
 
 void HomeScene::onKeyBack() {
-    BaseScene::getInstance()->quitFromBack();
+    // A stray back key must not close the game: the first asks for a second within a moment.
+    if (_quitNotice && _quitNotice->isVisible()) {
+        BaseScene::getInstance()->quitFromBack();
+        return;
+    }
+    _askForASecondBack();
+}
+
+void HomeScene::_askForASecondBack() {
+    if (!_quitNotice) {
+        _quitNotice =
+            WLabel::createWithTTF("Press back again to quit", kFont, 34, engine::Size(),
+                                  engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+        _quitNotice->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
+        _quitNotice->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(2, -2));
+        _quitNotice->setPosition(getSize().width / 2, getSize().height / 4);
+        addChild(_quitNotice, kQuitNoticeZ);
+    }
+    _quitNotice->setVisible(true);
+    _quitNotice->setOpacity(255);
+    // Seen whole for most of the window, faded by its end; hidden, it no longer quits.
+    _quitNotice->runTaggedAction(
+        kQuitNoticeTag, engine::Sequence::create(
+                            {engine::DelayTime::create(kQuitWindowSeconds - kQuitFadeSeconds),
+                             engine::FadeOut::create(kQuitFadeSeconds), engine::Hide::create()}));
 }
 
 engine::Node* HomeScene::getNamed(const std::string& name) const {

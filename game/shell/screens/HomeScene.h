@@ -41,15 +41,20 @@ class HomeScene : public WScene {
     bool isFolded() const;
     engine::Node* getNamed(const std::string& name) const;
     engine::Label* getRewardBadge() const { return _rewardBadge; }
+    // "Press back again to quit": shown by a first back key, for as long as a second one quits.
+    engine::Label* getQuitNotice() const { return _quitNotice; }
+    static constexpr float kQuitWindowSeconds = 2;
     // The fold-out buttons: achievements, leaderboard, credits, help.
     const std::array<WButtonSprite*, 4>& getFoldButtons() const { return _fold; }
 
   private:
     void _buildButtons(WSprite* background);
     void _listenForPromotion();
+    void _askForASecondBack();
 
     std::map<std::string, engine::Node*> _named;  // children of the background
     engine::Label* _rewardBadge = nullptr;
+    engine::Label* _quitNotice = nullptr;
     WSprite* _plusIcon = nullptr;
     std::array<WButtonSprite*, 4> _fold{};
 };
