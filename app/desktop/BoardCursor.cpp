@@ -34,6 +34,15 @@ Jewel_Main_Struct cellOf(const engine::Node& cursor) {
     return Jewel_Main_Struct{cursor.getTag() % kTagRow, cursor.getTag() / kTagRow};
 }
 
+// A square band `thickness` wide just inside `half` of the cell's middle.
+void drawFrame(engine::DrawNode& node, float half, float thickness, const engine::Color4F& colour) {
+    const float inner = half - thickness;
+    node.drawSolidRect(engine::Vec2(-half, -half), engine::Vec2(half, -inner), colour);
+    node.drawSolidRect(engine::Vec2(-half, inner), engine::Vec2(half, half), colour);
+    node.drawSolidRect(engine::Vec2(-half, -inner), engine::Vec2(-inner, inner), colour);
+    node.drawSolidRect(engine::Vec2(inner, -inner), engine::Vec2(half, inner), colour);
+}
+
 }  // namespace
 
 BoardCursor::BoardCursor() : _listener(engine::EventListenerKeyboard::create()) {
@@ -57,13 +66,12 @@ engine::Node* BoardCursor::_cursorOn(JewelGame& board, bool create) {
     if (!create || board.getWidth() <= 0 || board.getHeight() <= 0) {
         return nullptr;
     }
+    // A thick light frame inside a dark one: one of the two stands out on every piece's
+    // colour, where a thin outline vanished against yellow and orange.
     auto* outline = engine::DrawNode::create();
     const float half = jewel::kCellSize / 2;
-    for (float inset : {0.0f, 3.0f}) {
-        outline->drawRect(engine::Vec2(-half + inset, -half + inset),
-                          engine::Vec2(half - inset, half - inset),
-                          engine::Color4F(1, 0.95f, 0.4f, 1));
-    }
+    drawFrame(*outline, half, 5, engine::Color4F(0.08f, 0.06f, 0.18f, 0.95f));
+    drawFrame(*outline, half - 5, 6, engine::Color4F(1, 1, 1, 1));
     outline->setName(kName);
     layer->addChild(outline, 1000);
     _moveTo(board, *outline, board.getWidth() / 2, board.getHeight() / 2);

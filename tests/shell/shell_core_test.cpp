@@ -381,6 +381,15 @@ TEST_F(DialogTest, CreditsShowTheCreditTextInAScrollingArea) {
     EXPECT_FALSE(credit.getText()->getString().empty());
     EXPECT_GE(credit.getScrollView()->getInnerContainerSize().height,
               credit.getScrollView()->getContentSize().height);
+    // The shipped credits run past the area: the bottom edge fades until their end shows.
+    ASSERT_NE(credit.getMoreBelow(), nullptr);
+    EXPECT_TRUE(credit.getMoreBelow()->isVisible());
+    credit.getScrollView()->scrollToBottom(0.3f);
+    advance(0.5f);
+    EXPECT_FALSE(credit.getMoreBelow()->isVisible());
+    credit.getScrollView()->scrollToTop(0.3f);
+    advance(0.5f);
+    EXPECT_TRUE(credit.getMoreBelow()->isVisible());
 }
 
 TEST_F(DialogTest, SpecialItemsSlideInCountUpAndLeave) {

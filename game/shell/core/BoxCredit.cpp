@@ -1,8 +1,10 @@
 #include "game/shell/core/BoxCredit.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/ScrollView.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WFile.h"
@@ -51,6 +53,9 @@ bool BoxCredit::init() {
     _text->setPosition(0, inner);
     _scroll->addChild(_text);
     _scroll->jumpToTop();
+    if (inner > area.height) {
+        _addMoreBelow(panel, area);
+    }
 
     auto* close = ShellButtons::menuButton("button/btn_close.png", [this] {
         if (_closeCallback) {
@@ -61,4 +66,23 @@ bool BoxCredit::init() {
     close->setPosition(size.width - 20, size.height - 10);
     panel->addChild(close);
     return true;
+}
+
+void BoxCredit::_addMoreBelow(engine::Node* panel, const engine::Size& area) {
+    // The view has no scroll bar: the text melting into the panel at the bottom edge says
+    // there is more of it, until the end has scrolled into view.
+    _moreBelow = engine::Node::create();
+    _moreBelow->setPosition(kTextLeft, kTextBottom);
+    for (int i = 0; i < kFadeSteps; ++i) {
+        const float from = static_cast<float>(i) / kFadeSteps;
+        auto opacity = static_cast<std::uint8_t>(255 * (1 - from));
+        auto* strip = engine::LayerColor::create(engine::Color4B(255, 243, 214, opacity),
+                                                 area.width, kFadeHeight / kFadeSteps);
+        strip->setPosition(0, kFadeHeight * from);
+        _moreBelow->addChild(strip);
+    }
+    panel->addChild(_moreBelow, 1);
+    _scroll->setScrollCallback([this](engine::ScrollView* view) {
+        _moreBelow->setVisible(view->getScrolledPercent() < 99.5f);
+    });
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/base/Size.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -25,9 +26,16 @@ class BoxCredit : public engine::Node {
 
     engine::ScrollView* getScrollView() const { return _scroll; }
     engine::Label* getText() const { return _text; }
+    // The fade along the bottom edge while more text lies below; nullptr when all of it fits.
+    engine::Node* getMoreBelow() const { return _moreBelow; }
 
   private:
+    static constexpr int kFadeSteps = 12;
+    static constexpr float kFadeHeight = 60;
+    void _addMoreBelow(engine::Node* panel, const engine::Size& area);
+
     Callback _closeCallback;
     engine::ScrollView* _scroll = nullptr;  // children
     engine::Label* _text = nullptr;
+    engine::Node* _moreBelow = nullptr;
 };
