@@ -172,6 +172,13 @@ int DesktopShell::run(engine::Application& application) {
                             if (_window) {
                                 _window->exposed();
                             }
+                        },
+                    .renderReset =
+                        [this](bool deviceLost) {
+                            if (_window) {
+                                _window->renderReset(deviceLost);
+                                _pump.setPixelsPerPoint(_window->pixelsPerPoint());
+                            }
                         }});
     auto* director = engine::Director::getInstance();
     if (_window) {

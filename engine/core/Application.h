@@ -24,6 +24,8 @@ class Application {
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The system is short of memory: let go of what can be made again.
+    virtual void applicationDidReceiveMemoryWarning() {}
 };
 
 }  // namespace engine

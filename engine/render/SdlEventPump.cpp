@@ -154,10 +154,32 @@ void SdlEventPump::handle(const SDL_Event& event) {
             handleController(event);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
             enterBackground();
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+            // Not yet: the drawing surface comes back with the next event.
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             enterForeground();
+            break;
+        case SDL_APP_LOWMEMORY:
+            if (_application) {
+                _application->applicationDidReceiveMemoryWarning();
+            }
+            break;
+        case SDL_APP_TERMINATING:
+            // The system ends the app: stop as a quit does, while there is still time to.
+            if (_hooks.quit) {
+                _hooks.quit();
+            }
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+        case SDL_RENDER_TARGETS_RESET:
+            if (_hooks.renderReset) {
+                _hooks.renderReset(event.type == SDL_RENDER_DEVICE_RESET);
+            }
+            Director::getInstance()->markDirty();
             break;
         default:
             break;

@@ -2,6 +2,10 @@
 // a touch of its own (a finger's synthetic mouse events are ignored, so one finger is never two
 // touches); Escape and the Android back key are KeyCode::Back; losing focus or being minimised
 // sends the application to the background and getting them back brings it to the foreground.
+// On a phone SDL sends the app's life as events: entering the background (either of its two
+// events) stops the game until it has come back to the foreground (the second of those two, when
+// its surface is there again); low memory asks the application to let caches go; terminating
+// is a quit. A lost render device or lost render targets are handed to the renderReset hook.
 // Game controllers are opened as they are plugged in and play as the keyboard: the pad is the
 // arrow keys, A is Enter, B the back key, X is H (the hint) and Start is P (pause). The pump
 // reads the controllers itself rather than on each of SDL's event pumps: every poll while one
@@ -46,6 +50,8 @@ class SdlEventPump {
         std::function<void()> toggleFullscreen;
         std::function<void()> resized;  // the window's output size changed
         std::function<void()> exposed;  // the window system lost the window's pixels
+        // The drawing device lost its uploads (true) or only its render targets (false).
+        std::function<void(bool deviceLost)> renderReset;
     };
 
     void setHooks(Hooks hooks) { _hooks = std::move(hooks); }

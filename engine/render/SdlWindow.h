@@ -44,6 +44,11 @@ class DesktopWindow {
     virtual void refreshFrameSize() = 0;
     // The window system lost the window's pixels (uncovered, restored): show them again.
     virtual void exposed() = 0;
+    // The drawing device lost what it held, as when a phone's surface is destroyed: every
+    // upload and picture when `deviceLost`, otherwise only what was drawn into offscreen
+    // targets. Everything is made again from its source and the next frame drawn whole, the
+    // same pixels as before the loss.
+    virtual void renderReset(bool deviceLost) = 0;
     // The SDL window itself, for what the shell keeps of it (its size, full screen).
     virtual SDL_Window* sdlWindow() const = 0;
 };

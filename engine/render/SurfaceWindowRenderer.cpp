@@ -303,6 +303,13 @@ void SurfaceWindowRenderer::refreshFrameSize() {
     }
 }
 
+void SurfaceWindowRenderer::renderReset(bool /*deviceLost*/) {
+    _wholeFrame = true;
+    _underCount = 0;
+    _over.drop();
+    Director::getInstance()->markDirty();
+}
+
 void SurfaceWindowRenderer::exposed() {
     // The kept frame still holds every pixel: hand it over again, nothing is redrawn.
     if (_frame && matchWindowSurface() && !_wholeFrame) {

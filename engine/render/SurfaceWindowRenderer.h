@@ -44,6 +44,8 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     float pixelsPerPoint() const override;
     void refreshFrameSize() override;
     void exposed() override;
+    // The kept frame and both layers are drawn again from the scene's pictures.
+    void renderReset(bool deviceLost) override;
 
     // What the last frame changed: its rectangles (empty when it changed nothing on screen).
     const std::vector<PixelRect>& lastChange() const { return _lastChange; }

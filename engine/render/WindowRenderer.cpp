@@ -79,6 +79,18 @@ void WindowRenderer::exposed() {
     Director::getInstance()->markDirty();
 }
 
+void WindowRenderer::renderReset(bool deviceLost) {
+    if (deviceLost) {
+        // What the old renderer held is gone with its device: let it go and start again.
+        _kept.reset();
+        detach();
+        if (!start()) {
+            log("WindowRenderer: nothing draws after the device was lost");
+        }
+    }
+    Director::getInstance()->markDirty();
+}
+
 void WindowRenderer::refreshFrameSize() {
     if (!sdlRenderer()) {
         return;

@@ -33,6 +33,9 @@ class WindowRenderer : public SdlGeometryRenderer, public DesktopWindow {
     float pixelsPerPoint() const override;
     void refreshFrameSize() override;
     void exposed() override;
+    // A lost device gets a new SDL renderer for the same window; each texture uploads itself
+    // into it when next drawn (its old upload went with the old renderer).
+    void renderReset(bool deviceLost) override;
     SDL_Window* sdlWindow() const override { return _window.get(); }
     void keepNextFrame() override { _keepNextFrame = true; }
     bool saveScreenshot(const std::string& path) override;

@@ -269,6 +269,15 @@ void Label::renderTrueType() {
     FrameNotes::Timer rendering(Director::getInstance()->frameNotes(), "text", _text);
     SDL_Surface* picture = TextPainter::paint(font, _lines, textStyle(), getContentSize());
     _rendered = Texture2D::createWithSurface(picture, "label:" + _text);
+    if (_rendered) {
+        // The text can be painted again, as it is now, if its pixels are let go.
+        _rendered->setPixelSource(
+            [fontFile = _fontFile, pointSize = static_cast<int>(std::lround(_fontSize)),
+             lines = _lines, style = textStyle(), box = getContentSize()]() -> SDL_Surface* {
+                TTF_Font* again = FontCache::getInstance()->trueType(fontFile, pointSize);
+                return again ? TextPainter::paint(again, lines, style, box) : nullptr;
+            });
+    }
 }
 
 void Label::layoutBitmapFont() {

@@ -58,6 +58,9 @@ class Label : public Node {
     bool isTrueType() const { return _fontSize > 0 && !_bitmapFont; }
     bool isBitmapFont() const { return _bitmapFont != nullptr; }
     const std::string& getFontFile() const { return _fontFile; }
+    // The painted text of a TrueType label once it has been drawn; null before and for bitmap
+    // fonts.
+    Texture2D* getTexture() const { return _rendered.get(); }
     void setTTFFont(const std::string& fontFile, float fontSize);
     float getFontSize() const { return _fontSize; }
     bool setBMFontFilePath(const std::string& fntFile);

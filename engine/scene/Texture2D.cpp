@@ -11,6 +11,16 @@
 namespace engine {
 namespace {
 
+// The pixel format every texture keeps; `surface` is freed when it had to be converted.
+SDL_Surface* toRgba(SDL_Surface* surface) {
+    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888) {
+        return surface;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(surface);
+    return rgba;
+}
+
 void initImageDecoders() {
     static const bool ready = [] {
         int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
@@ -65,11 +75,7 @@ SDL_Surface* Texture2D::decodeSurface(const std::vector<std::uint8_t>& bytes, st
         error = bytes.empty() ? "no bytes" : IMG_GetError();
         return nullptr;
     }
-    if (decoded->format->format == SDL_PIXELFORMAT_ABGR8888) {
-        return decoded;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(decoded);
+    SDL_Surface* rgba = toRgba(decoded);
     if (!rgba) {
         error = SDL_GetError();
     }
@@ -88,14 +94,10 @@ Texture2D* Texture2D::createWithSurface(SDL_Surface* surface, const std::string&
 }
 
 bool Texture2D::adopt(SDL_Surface* surface, const std::string& path) {
-    SDL_Surface* rgba = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
-        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(surface);
-        if (!rgba) {
-            log("Texture2D: could not convert %s: %s", path.c_str(), SDL_GetError());
-            return false;
-        }
+    SDL_Surface* rgba = toRgba(surface);
+    if (!rgba) {
+        log("Texture2D: could not convert %s: %s", path.c_str(), SDL_GetError());
+        return false;
     }
     SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
     _surface = rgba;
@@ -105,8 +107,47 @@ bool Texture2D::adopt(SDL_Surface* surface, const std::string& path) {
     return true;
 }
 
+bool Texture2D::releasePixels() {
+    if (!_source) {
+        return false;
+    }
+    SDL_FreeSurface(_surface);
+    _surface = nullptr;
+    return true;
+}
+
+SDL_Surface* Texture2D::remakePixels() const {
+    // A source that failed once is not asked on every frame again: the picture draws nothing.
+    if (_remakeFailed) {
+        return nullptr;
+    }
+    SDL_Surface* made = _source ? _source() : nullptr;
+    SDL_Surface* rgba = made ? toRgba(made) : nullptr;
+    if (rgba && (rgba->w != _width || rgba->h != _height)) {
+        log("Texture2D: %s came back %dx%d instead of %dx%d; not used", _path.c_str(), rgba->w,
+            rgba->h, _width, _height);
+        SDL_FreeSurface(rgba);
+        rgba = nullptr;
+    } else if (!rgba) {
+        log("Texture2D: could not make the pixels of %s again", _path.c_str());
+    }
+    if (!rgba) {
+        _remakeFailed = true;
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
+    return rgba;
+}
+
+SDL_Surface* Texture2D::getSurface() const {
+    if (!_surface && _source) {
+        _surface = remakePixels();
+    }
+    return _surface;
+}
+
 SDL_Texture* Texture2D::textureFor(const std::shared_ptr<SDL_Renderer>& renderer) const {
-    if (!_surface || !renderer) {
+    if (!renderer || (!_surface && !_source)) {
         return nullptr;
     }
     auto owner = _uploadedTo.lock();
@@ -116,7 +157,15 @@ SDL_Texture* Texture2D::textureFor(const std::shared_ptr<SDL_Renderer>& renderer
     if (_uploaded && owner) {
         SDL_DestroyTexture(_uploaded);
     }
-    _uploaded = SDL_CreateTextureFromSurface(renderer.get(), _surface);
+    _uploaded = nullptr;
+    // Pixels let go stay let go: they are made again only for as long as the upload takes.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> remade(_surface ? nullptr : remakePixels(),
+                                                                SDL_FreeSurface);
+    SDL_Surface* pixels = _surface ? _surface : remade.get();
+    if (!pixels) {
+        return nullptr;
+    }
+    _uploaded = SDL_CreateTextureFromSurface(renderer.get(), pixels);
     _uploadedTo = renderer;
     if (!_uploaded) {
         log("Texture2D: could not upload %s: %s", _path.c_str(), SDL_GetError());

@@ -1,12 +1,21 @@
 // Texture2D: a decoded picture. It keeps its pixels (RGBA, straight alpha) so that every back
 // end knows its size, the offscreen one can draw it in software, and a window back end can
-// upload it lazily the first time it is drawn (and again after the window's renderer changed).
+// upload it lazily the first time it is drawn (and again after the window's renderer changed,
+// as when a phone's drawing surface is lost and made again).
+//
+// A texture may know its source, the way its pixels are made again (the cache's pictures decode
+// their file anew, a label paints its text anew). Such a texture can let its pixels go to save
+// memory: its size stays, and the pixels are made again from the source when something needs
+// them, for drawing in software or for a new upload. One that has no source keeps its pixels.
 //
 //     engine::Texture2D* tile = engine::TextureCache::getInstance()->addImage("ingame/tile.png");
 //     if (tile) { engine::Size size = tile->getContentSize(); }
+//     tile->releasePixels();            // the file can make them again
+//     SDL_Surface* again = tile->getSurface();  // decoded anew, kept from now on
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,15 +61,32 @@ class Texture2D : public Ref {
     void setAliasTexParameters() { _smooth = false; }
     bool isSmooth() const { return _smooth; }
 
-    // The pixels, ABGR8888 in memory order R, G, B, A. Owned by the texture.
-    SDL_Surface* getSurface() const { return _surface; }
-    // The upload of this picture into `renderer`, made on first use; null on failure.
+    // Makes a new surface of the same picture (any format), or null when it cannot any more.
+    // Called on the main thread, whenever pixels that were let go are needed again.
+    using PixelSource = std::function<SDL_Surface*()>;
+    void setPixelSource(PixelSource source) { _source = std::move(source); }
+    bool canRemakePixels() const { return static_cast<bool>(_source); }
+    // Lets go of the pixels when the source can make them again; false (keeping them) when
+    // there is no source. An upload already made stays.
+    bool releasePixels();
+    bool hasPixels() const { return _surface != nullptr; }
+
+    // The pixels, ABGR8888 in memory order R, G, B, A. Owned by the texture. Pixels that were
+    // let go are made again here and kept; null when that fails.
+    SDL_Surface* getSurface() const;
+    // The upload of this picture into `renderer`, made on first use; null on failure. Pixels
+    // that were let go are made again for the upload and let go again after it.
     SDL_Texture* textureFor(const std::shared_ptr<SDL_Renderer>& renderer) const;
 
   private:
     bool adopt(SDL_Surface* surface, const std::string& path);
+    // The source's pixels in our format, or null (with a log line) when it failed or gave a
+    // picture of another size than the one everything was laid out for.
+    SDL_Surface* remakePixels() const;
 
-    SDL_Surface* _surface = nullptr;
+    mutable SDL_Surface* _surface = nullptr;
+    PixelSource _source;
+    mutable bool _remakeFailed = false;
     std::uint64_t _serial = 0;
     int _width = 0;
     int _height = 0;

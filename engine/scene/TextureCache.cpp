@@ -8,6 +8,22 @@
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
+namespace {
+
+// A picture of the cache is made again from its file, through the same search paths and cipher.
+Texture2D::PixelSource fileSource(const std::string& path) {
+    return [path]() -> SDL_Surface* {
+        std::string error;
+        SDL_Surface* decoded =
+            Texture2D::decodeSurface(FileUtils::getInstance()->getDataFromFile(path), error);
+        if (!decoded) {
+            log("TextureCache: %s could not be decoded again: %s", path.c_str(), error.c_str());
+        }
+        return decoded;
+    };
+}
+
+}  // namespace
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache* cache = new TextureCache();
@@ -38,8 +54,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
                 picture->error().c_str());
             return nullptr;
         }
-        _textures[key] = texture;
-        return texture;
+        return keep(key, texture, path);
     }
     Data bytes = FileUtils::getInstance()->getDataFromFile(path);
     if (bytes.empty()) {
@@ -47,9 +62,12 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithImageData(bytes, path);
-    if (texture) {
-        _textures[key] = texture;
-    }
+    return texture ? keep(key, texture, path) : nullptr;
+}
+
+Texture2D* TextureCache::keep(const std::string& key, Texture2D* texture, const std::string& path) {
+    texture->setPixelSource(fileSource(path));
+    _textures[key] = texture;
     return texture;
 }
 

@@ -58,6 +58,8 @@ class TextureCache {
   private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
+    // Files `texture` under `key`, able to decode `path` again once its pixels were let go.
+    Texture2D* keep(const std::string& key, Texture2D* texture, const std::string& path);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
     struct Ahead {

@@ -145,7 +145,8 @@ TEST_F(InputTest, EscapeAndAndroidBackAreTheBackKeyAndF11TogglesFullscreen) {
     pump.setHooks({.quit = nullptr,
                    .toggleFullscreen = [&] { ++toggles; },
                    .resized = nullptr,
-                   .exposed = nullptr});
+                   .exposed = nullptr,
+                   .renderReset = nullptr});
     for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_AC_BACK}) {
         key(SDL_KEYDOWN, code);
         key(SDL_KEYUP, code);

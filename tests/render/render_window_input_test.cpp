@@ -60,7 +60,8 @@ TEST(WindowInputTest, WhatTheWindowSystemSendsIsReadByTheNextPollWhereverItWaits
         pump.setHooks({.quit = [&] { ++closes; },
                        .toggleFullscreen = nullptr,
                        .resized = nullptr,
-                       .exposed = nullptr});
+                       .exposed = nullptr,
+                       .renderReset = nullptr});
         // Mapping and exposing the window come first; then the connection goes quiet.
         for (int i = 0; i < 50 && (i < 5 || watch.mayHaveInput()); ++i) {
             pump.pollAll();
