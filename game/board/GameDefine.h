@@ -6,11 +6,14 @@
 //     int level = GameDefine::getInstance()->getLevelGame();
 #pragma once
 
+#include "game/board/GameMode.h"
+
 class GameDefine {
   public:
     static GameDefine* getInstance();
 
     int getTypeGame() const { return _typeGame; }
+    GameMode getMode() const { return gameModeOf(_typeGame); }
     void setTypeGame(int type) { _typeGame = type; }
     int getLevelGame() const { return _levelGame; }
     void setLevelGame(int level) { _levelGame = level; }

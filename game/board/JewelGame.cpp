@@ -85,18 +85,13 @@ int JewelGame::getGameConfig(int key) const {
 }
 
 void JewelGame::readConfigMore(MapConfig config, int fromMap) {
-    const int mode = GameDefine::getInstance()->getTypeGame();
-    if (fromMap != 1) {
-        const char* modeFile = mode == 3   ? "config/config_chronos.txt"
-                               : mode == 4 ? "config/config_special.txt"
-                               : mode == 2 ? "config/config_classic.txt"
-                                           : nullptr;
-        if (modeFile) {
-            config = MapReader::getInstance()->readerMapFile(modeFile);
-            if (mode == 3) {
-                // The time mode's per-level bonuses are read from the board's own record.
-                _mapConfig = config;
-            }
+    const GameMode mode = GameDefine::getInstance()->getMode();
+    // A board without a map plays its mode's file; a mission is always built from its map.
+    if (fromMap != 1 && mode != GameMode::Mission) {
+        config = MapReader::getInstance()->readerMapFile(modeConfigFile(mode));
+        if (mode == GameMode::Time) {
+            // The time mode's per-level bonuses are read from the board's own record.
+            _mapConfig = config;
         }
     }
     _listType.clear();
@@ -108,9 +103,9 @@ void JewelGame::readConfigMore(MapConfig config, int fromMap) {
     if (_listType.empty()) {
         _listType = {1, 2, 3, 4, 5, 6, 7};
     }
-    if (fromMap == 1 && mode == 1) {
+    if (fromMap == 1 && mode == GameMode::Mission) {
         // The level chose its colours; the points of a mission come from the mission file.
-        config = MapReader::getInstance()->readerMapFile("config/config_quest.txt");
+        config = MapReader::getInstance()->readerMapFile(modeConfigFile(mode));
     }
     // The per-level bonus is the board's own record's: the map's, or the time mode's file.
     _scoring = JewelScoring::read(config, _mapConfig);

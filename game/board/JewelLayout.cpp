@@ -122,13 +122,13 @@ bool JewelLayout::apply(JewelGame& board, const std::vector<std::vector<std::str
     return ok;
 }
 
-JewelGame* JewelLayout::buildBoard(const std::string& path, int mode, int level) {
+JewelGame* JewelLayout::buildBoard(const std::string& path, GameMode mode, int level) {
     const std::string text = WFile::getContentFile(path);
     if (text.empty()) {
         engine::log("layout: cannot read '%s'", path.c_str());
         return nullptr;
     }
-    GameDefine::getInstance()->setTypeGame(mode);
+    GameDefine::getInstance()->setTypeGame(numberOf(mode));
     GameDefine::getInstance()->setLevelGame(level);
     JewelGame* board = JewelGame::create();
     JewelModeSetup::buildWithMap(*board, path,

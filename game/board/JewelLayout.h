@@ -5,12 +5,14 @@
 // butterfly, "s" a scient. Designers and tests use it to replay a board exactly; the same
 // tokens describe a board when it is printed.
 //
-//     JewelGame* board = JewelLayout::buildBoard("levels/tricky.txt", 1);
+//     JewelGame* board = JewelLayout::buildBoard("levels/tricky.txt", GameMode::Mission);
 //     std::vector<std::string> rows = JewelLayout::describe(*board);   // "1 6 3 4 6", ...
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "game/board/GameMode.h"
 
 class JewelGame;
 
@@ -25,7 +27,7 @@ class JewelLayout {
     // Builds a board the way the game scene does for `mode` (JewelModeSetup, with the mode and
     // `level` in GameDefine) from the map at `path`, lays out its "MAP-ITEM" pieces and starts
     // it. The board is autoreleased; nullptr when the file cannot be read.
-    static JewelGame* buildBoard(const std::string& path, int mode, int level = 1);
+    static JewelGame* buildBoard(const std::string& path, GameMode mode, int level = 1);
     // The board's rows, top first, as tokens separated by single blanks.
     static std::vector<std::string> describe(const JewelGame& board);
     static std::string tokenAt(const JewelGame& board, int x, int y);

@@ -4,34 +4,36 @@
 #include "game/board/JewelGame.h"
 #include "game/level/LevelChecker.h"
 
-void JewelModeSetup::configure(JewelGame& board, int mode) {
+void JewelModeSetup::configure(JewelGame& board, GameMode mode) {
     switch (mode) {
-        case kMission:
+        case GameMode::Mission:
             board.setGameConfig(CONFIG_SHUFFLE, 1);
             board.setGameConfig(CONFIG_CLEAR_SPECIAL, 1);
             break;
-        case kTime:
+        case GameMode::Time:
             board.setGameConfig(CONFIG_CLOCK, 1);
             board.setGameConfig(CONFIG_SHUFFLE, 1);
             break;
-        case kSpecial:
+        case GameMode::Special:
             board.setGameConfig(CONFIG_BUTTERFLY, 1);
             board.setGameConfig(CONFIG_SHUFFLE, 1);
             break;
-        default:
+        case GameMode::Classic:
             break;
     }
 }
 
-JewelBoardSize JewelModeSetup::sizeOf(int mode) {
+JewelBoardSize JewelModeSetup::sizeOf(GameMode mode) {
     switch (mode) {
-        case kMission:
+        case GameMode::Mission:
             return {};
-        case kSpecial:
+        case GameMode::Special:
             return {8, 10};
-        default:
-            return {8, 8};
+        case GameMode::Classic:
+        case GameMode::Time:
+            break;
     }
+    return {8, 8};
 }
 
 std::string JewelModeSetup::missionMap(int level) {
@@ -43,8 +45,8 @@ std::vector<std::string> JewelModeSetup::missionFindings(int level) {
 }
 
 bool JewelModeSetup::build(JewelGame& board) {
-    const int mode = GameDefine::getInstance()->getTypeGame();
-    if (mode == kMission) {
+    const GameMode mode = GameDefine::getInstance()->getMode();
+    if (mode == GameMode::Mission) {
         return buildWithMap(board, missionMap(GameDefine::getInstance()->getLevelGame()));
     }
     configure(board, mode);
@@ -56,7 +58,7 @@ bool JewelModeSetup::build(JewelGame& board) {
 
 bool JewelModeSetup::buildWithMap(JewelGame& board, const std::string& path,
                                   const std::function<void(JewelGame&)>& beforeStart) {
-    configure(board, GameDefine::getInstance()->getTypeGame());
+    configure(board, GameDefine::getInstance()->getMode());
     board.createWithMap(path);
     if (beforeStart) {
         beforeStart(board);

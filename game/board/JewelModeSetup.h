@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "game/board/GameMode.h"
+
 class JewelGame;
 
 struct JewelBoardSize {
@@ -25,18 +27,13 @@ struct JewelBoardSize {
 
 class JewelModeSetup {
   public:
-    static constexpr int kMission = 1;
-    static constexpr int kClassic = 2;
-    static constexpr int kTime = 3;
-    static constexpr int kSpecial = 4;
-
     // The board's feature switches for `mode` (its setGameConfig calls): shuffles and the
     // end-of-game clearance in missions, clocks and shuffles in the time mode, butterflies and
     // shuffles in the special mode, nothing in classic.
-    static void configure(JewelGame& board, int mode);
+    static void configure(JewelGame& board, GameMode mode);
     // The size of the random board of `mode`: 8 x 8, or 8 x 10 in the special mode. A mission's
     // size comes from its map: {0, 0}.
-    static JewelBoardSize sizeOf(int mode);
+    static JewelBoardSize sizeOf(GameMode mode);
     // "map/map%d.txt": the map of mission `level`.
     static std::string missionMap(int level);
     // What keeps mission `level` from being played on this board (none when it can be): its

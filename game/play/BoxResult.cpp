@@ -302,7 +302,7 @@ void BoxResult::_playEndSound(bool starLayout) {
         playSound("sound/snd_winner.mp3");
     } else if (starLayout) {
         playSound("sound/snd_you_lose.mp3");
-    } else if (GameDefine::getInstance()->getTypeGame() != 3) {
+    } else if (GameDefine::getInstance()->getMode() != GameMode::Time) {
         // The time mode's game already ended with its own sound.
         playSound("sound/snd_game_over.mp3");
     }

@@ -54,9 +54,9 @@ void ChooseScene::resetAutoShow() {
     autoShow() = true;
 }
 
-void ChooseScene::startMode(int mode, int screen) {
+void ChooseScene::startMode(GameMode mode, int screen) {
     GameDefine::getInstance()->setLevelGame(1);
-    GameDefine::getInstance()->setTypeGame(mode);
+    GameDefine::getInstance()->setTypeGame(numberOf(mode));
     BaseScene::getInstance()->changeScene(static_cast<SceneType>(screen));
 }
 
@@ -94,21 +94,22 @@ bool ChooseScene::init() {
     // classic and time at the right edge, mission and special at the left.
     struct Mode {
         const char* picture;
-        int mode;
+        GameMode mode;
         int screen;
         float sixths;
         bool right;
     };
     const Mode modes[] = {
-        {"item/btn_classic.png", 2, SCENE_TYPE_GAME, 3.2f, true},
-        {"item/btn_mission.png", 1, SCENE_TYPE_SELECT_TARGET, 2.2f, false},
-        {"item/btn_time.png", 3, SCENE_TYPE_GAME, 1.2f, true},
-        {"item/btn_special_mode.png", 4, SCENE_TYPE_GAME, 0.2f, false},
+        {"item/btn_classic.png", GameMode::Classic, SCENE_TYPE_GAME, 3.2f, true},
+        {"item/btn_mission.png", GameMode::Mission, SCENE_TYPE_SELECT_TARGET, 2.2f, false},
+        {"item/btn_time.png", GameMode::Time, SCENE_TYPE_GAME, 1.2f, true},
+        {"item/btn_special_mode.png", GameMode::Special, SCENE_TYPE_GAME, 0.2f, false},
     };
     const float usable = size.height - kHeaderHeight;
     float delay = 0.9f;
     for (const Mode& mode : modes) {
-        const int type = mode.mode, screen = mode.screen;
+        const GameMode type = mode.mode;
+        const int screen = mode.screen;
         auto* button =
             ShellButtons::menuButton(mode.picture, [type, screen] { startMode(type, screen); });
         button->setScale(SettingController::getInstance()->getScale());

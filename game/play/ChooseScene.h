@@ -7,6 +7,7 @@
 //     }});
 #pragma once
 
+#include "game/board/GameMode.h"
 #include "game/libs/WScene.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ class ChooseScene : public WScene {
 
   private:
     // Sets the mode (level 1) and goes on to `screen`.
-    static void startMode(int mode, int screen);
+    static void startMode(GameMode mode, int screen);
     void _listenForPromotion(WButtonSprite* promotion);
 
     engine::Label* _rewardBadge = nullptr;

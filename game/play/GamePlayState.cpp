@@ -3,12 +3,13 @@
 #include <cstdio>
 
 std::string GamePlayState::jsonFields() const {
-    std::string json = "\"mode\":" + std::to_string(mode) + ",\"level\":" + std::to_string(level) +
+    std::string json = "\"mode\":" + std::to_string(numberOf(mode)) +
+                       ",\"level\":" + std::to_string(level) +
                        ",\"score\":" + std::to_string(score);
     if (moves) {
         json += ",\"moves\":" + std::to_string(*moves);
     }
-    if (mode == 1) {
+    if (mode == GameMode::Mission) {
         json += ",\"quests\":{";
         const char* separator = "";
         for (const auto& [code, count] : quests) {

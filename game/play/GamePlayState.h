@@ -10,8 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "game/board/GameMode.h"
+
 struct GamePlayState {
-    int mode = 0;
+    GameMode mode = GameMode::Mission;
     int level = 0;
     int score = 0;                // the points on show once their count-up ends
     std::optional<int> moves;     // mission: moves left

@@ -46,32 +46,6 @@ constexpr float kButtonY = 85;
 constexpr float kTallLift = 70;
 constexpr float kButtonGap = 120;
 
-const char* configOf(int mode) {
-    switch (mode) {
-        case 1:
-            return "config/config_quest.txt";
-        case 2:
-            return "config/config_classic.txt";
-        case 3:
-            return "config/config_chronos.txt";
-        default:
-            return "config/config_special.txt";
-    }
-}
-
-const char* musicOf(int mode) {
-    switch (mode) {
-        case 2:
-            return "music/snd_music_classic.mp3";
-        case 3:
-            return "music/snd_music_chronos.mp3";
-        case 4:
-            return "music/snd_music_special.mp3";
-        default:
-            return nullptr;  // the mission's music starts when its quest dialog closes
-    }
-}
-
 engine::Label* textLabel(const std::string& text, float size) {
     auto* label =
         WLabel::createWithTTF(text, kFont, size, engine::Size(), engine::TextHAlignment::Center,
@@ -95,8 +69,8 @@ GameScene* GameScene::scene() {
     return game;
 }
 
-int GameScene::_mode() const {
-    return GameDefine::getInstance()->getTypeGame();
+GameMode GameScene::_mode() const {
+    return GameDefine::getInstance()->getMode();
 }
 
 int GameScene::_level() const {
@@ -122,15 +96,16 @@ bool GameScene::_isTall() const {
 
 std::string GameScene::_modeName() const {
     switch (_mode()) {
-        case 1:
+        case GameMode::Mission:
             return "mission_" + std::to_string(_level());
-        case 2:
+        case GameMode::Classic:
             return "classic";
-        case 3:
+        case GameMode::Time:
             return "time";
-        default:
-            return "special";
+        case GameMode::Special:
+            break;
     }
+    return "special";
 }
 
 int GameScene::getRender(int slot) const {
@@ -142,7 +117,7 @@ bool GameScene::init() {
     WScene::init();
     _comfort = SettingController::getInstance()->comfort();
     JewelArt::setReducedMotion(_comfort.reducedMotion());
-    const int mode = _mode();
+    const GameMode mode = _mode();
     WAudioControl::getInstance()->stopAll();
     GameLinks::preloadAdmob();
     GameLinks::sendAction("start_game", _modeName());
@@ -167,7 +142,7 @@ bool GameScene::init() {
     _installButtonHandlers();
     _setVisibleLayerColor(false);
     _slideButtonsIn();
-    if (mode == 1) {
+    if (mode == GameMode::Mission) {
         _playIntro();
     } else {
         _playSound("sound/snd_ready_go.mp3", 0.5f);
@@ -182,7 +157,7 @@ bool GameScene::init() {
 
 void GameScene::onEnter() {
     WScene::onEnter();
-    if (const char* music = musicOf(_mode())) {
+    if (const char* music = modeFiles(_mode()).music) {
         _playBackground(music, 1.5f);
     }
 }
@@ -275,11 +250,11 @@ void GameScene::_buildBoardBox() {
     _boardBox = WScale9Sprite::create("ingame/box_ingame.png");
     const engine::Size picture = _boardBox->getOriginalSize();
     _boardBox->setCapInsets(engine::Rect(38, 50, picture.width - 2 * 38, picture.height - 50 - 38));
-    _boardBox->setPreferredSize(_mode() == 4 ? kSpecialBoxSize : kBoxSize);
+    _boardBox->setPreferredSize(_mode() == GameMode::Special ? kSpecialBoxSize : kBoxSize);
     _boardBox->setScale(_centreScale());
     const engine::Size size = getSize();
     const float top = size.height - kTopBarHeight * _topScale();
-    if (_mode() == 4) {
+    if (_mode() == GameMode::Special) {
         // The taller box of the butterfly hunt reaches down to where the buttons were.
         const float height = kSpecialBoxSize.height * _centreScale();
         _boardBox->setPosition(size.width / 2, std::max(height / 2, top - height / 2));
@@ -424,22 +399,22 @@ void GameScene::_buildTimePanel() {
 }
 
 void GameScene::_setUpMode() {
-    const int mode = _mode();
-    _modeConfig = MapReader::getInstance()->readerMapFile(configOf(mode));
+    const GameMode mode = _mode();
+    _modeConfig = MapReader::getInstance()->readerMapFile(modeConfigFile(mode));
     if (!_buildBoard(*_board)) {
-        engine::log("game: the board of mode %d level %d has no cells", mode, _level());
+        engine::log("game: the board of mode %d level %d has no cells", numberOf(mode), _level());
     }
     switch (mode) {
-        case 1:
+        case GameMode::Mission:
             _setUpMission();
             break;
-        case 2:
+        case GameMode::Classic:
             _setUpClassic();
             break;
-        case 3:
+        case GameMode::Time:
             _setUpTime();
             break;
-        default:
+        case GameMode::Special:
             _setUpSpecial();
             break;
     }
@@ -473,7 +448,7 @@ void GameScene::_setUpClassic() {
     _scorePanel->setVisible(true);
     _scorePanel->setPosition(640, 150);
     _character->setPosition(400, 140);
-    _highScore = GameLinks::getHighScore(2);
+    _highScore = GameLinks::getHighScore(numberOf(GameMode::Classic));
     _highScoreLabel->setString(std::to_string(_highScore));
 }
 
@@ -488,7 +463,8 @@ void GameScene::_setUpTime() {
     _levelLabel->setString(std::to_string(_level()));
     _placeLevelLabel("LEVEL", engine::Vec2(130, 75), engine::Vec2(130, 119), 0.5f);
     _character->setPosition(400, 200);
-    _highScore = isGentleClock() ? GameLinks::getGentleHighScore() : GameLinks::getHighScore(3);
+    _highScore = isGentleClock() ? GameLinks::getGentleHighScore()
+                                 : GameLinks::getHighScore(numberOf(GameMode::Time));
     _highScoreLabel->setString(std::to_string(_highScore));
     _playTime(-1);
 }
@@ -512,7 +488,7 @@ void GameScene::_setUpSpecial() {
 }
 
 void GameScene::_slideButtonsIn() {
-    const bool special = _mode() == 4;
+    const bool special = _mode() == GameMode::Special;
     const engine::Size size = getSize();
     const auto slide = [&](WButtonSprite* button, float delay) {
         const engine::Vec2 place = button->getPosition();
@@ -572,16 +548,16 @@ GamePlayState GameScene::getState() const {
     state.result = _result;
     // A lost mission's dialog shows no star and the store keeps none: neither does the state.
     state.stars = _result == "won" ? _resultStars : 0;
-    if (state.mode == 1) {
+    if (state.mode == GameMode::Mission) {
         state.moves = std::max(0, _moves);
         for (const Jewel_Main_Struct& quest : _quests) {
             state.quests[quest.x] = quest.y;
         }
     }
-    if (state.mode == 3) {
+    if (state.mode == GameMode::Time) {
         state.time = _timeLeft();
     }
-    if (state.mode == 4) {
+    if (state.mode == GameMode::Special) {
         state.catches = _catchCount;
     }
     return state;

@@ -163,7 +163,7 @@ class GameScene : public WScene {
     virtual bool _buildBoard(JewelGame& board);
 
   private:
-    int _mode() const;
+    GameMode _mode() const;
     int _level() const;
     float _topScale() const;
     float _centreScale() const;

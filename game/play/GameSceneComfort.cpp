@@ -15,8 +15,8 @@
 void GameScene::_applyCascadeSpeed() {
     // Only a cascade runs fast: the player's own turn, a pause, the result and every dialog
     // play at the usual pace, and the time game's clock is the player's own time.
-    const bool cascading =
-        _board && !_board->getCanTouch() && !_endGame && _paused.empty() && _mode() != 3;
+    const bool cascading = _board && !_board->getCanTouch() && !_endGame && _paused.empty() &&
+                           _mode() != GameMode::Time;
     const auto rate = cascading ? ComfortSettings::stepRate(_comfort.cascadeSpeed())
                                 : ComfortSettings::StepRate{1, 1};
     engine::Director::getInstance()->setStepsPerShownFrame(rate.steps, rate.frames);
@@ -27,17 +27,17 @@ float GameScene::_clockAllowance(int level) const {
 }
 
 float GameScene::_clockFactor() const {
-    return _mode() == 3 ? _comfort.clockFactor() : 1.0f;
+    return _mode() == GameMode::Time ? _comfort.clockFactor() : 1.0f;
 }
 
 bool GameScene::isGentleClock() const {
-    return _mode() == 3 && _comfort.gentleClock();
+    return _mode() == GameMode::Time && _comfort.gentleClock();
 }
 
 void GameScene::_armIdleHint(bool armed) {
     _actionNode->stopActionByTag(kTagIdleHint);
     const int seconds = _comfort.idleHintSeconds();
-    if (!armed || seconds <= 0 || _mode() == 4) {
+    if (!armed || seconds <= 0 || _mode() == GameMode::Special) {
         return;
     }
     auto* wait = engine::Sequence::create({engine::DelayTime::create(static_cast<float>(seconds)),
@@ -50,7 +50,7 @@ void GameScene::_showHint(bool byItself) {
     if (_board->getEndGamed()) {
         return;
     }
-    if (_mode() == 1 && _comfort.questHint()) {
+    if (_mode() == GameMode::Mission && _comfort.questHint()) {
         const QuestMoveScorer scorer(_openQuests());
         _board->showHintOf([&](const JewelGroups& moves) {
             return scorer.best(*_board, moves,

@@ -225,7 +225,7 @@ void GameScene::setupBoxPause() {
 }
 
 void GameScene::_replay() {
-    if (_mode() != 1) {
+    if (_mode() != GameMode::Mission) {
         GameDefine::getInstance()->setLevelGame(1);
     }
     GameLinks::changeScene(GameLinks::kSceneGame);
@@ -236,7 +236,7 @@ void GameScene::_toModeChoice() {
 }
 
 void GameScene::_addMoved() {
-    if (_mode() != 1) {
+    if (_mode() != GameMode::Mission) {
         return;
     }
     --_moves;
@@ -272,7 +272,7 @@ void GameScene::_endGameCheckQuest() {
 
 void GameScene::_endGameNormal() {
     if (!_endGame) {
-        _endReason = _mode() == 3 && _timeLeft() < 0.05 ? "TIME UP" : "NO MORE MOVES";
+        _endReason = _mode() == GameMode::Time && _timeLeft() < 0.05 ? "TIME UP" : "NO MORE MOVES";
     }
     _endGame = true;
     _setVisibleLayerColor(true);
@@ -335,9 +335,9 @@ void GameScene::_stopPlay() {
 }
 
 void GameScene::_fillResult(bool win) {
-    const int mode = _mode();
+    const GameMode mode = _mode();
     const int score = _stats.get(GameTallies::kScore);
-    if (mode == 1) {
+    if (mode == GameMode::Mission) {
         const int level = _level();
         _resultStars = _stars();
         _boxResult->startShowStar(!win, _resultStars);
@@ -357,16 +357,17 @@ void GameScene::_fillResult(bool win) {
     // A game on the gentler clock keeps its own best and is sent to no leaderboard; the result
     // says so in place of the reason.
     _boxResult->setTitle("GAME OVER", isGentleClock() ? "GENTLE CLOCK: NOT RANKED" : _endReason);
-    if (mode == 4) {
+    if (mode == GameMode::Special) {
         const int catches = _stats.get(GameTallies::kCatch);
         _boxResult->setValue(1, "CATCH:", catches);
-        GameLinks::setHighScore(4, catches);
-        _boxResult->setValue(2, "HIGH CATCH:", GameLinks::getHighScore(4));
+        GameLinks::setHighScore(numberOf(GameMode::Special), catches);
+        _boxResult->setValue(2,
+                             "HIGH CATCH:", GameLinks::getHighScore(numberOf(GameMode::Special)));
         GameLinks::addAchievement(ACHIEVEMENT_TYPE_SCORE, score);
         GameLinks::addAchievement(ACHIEVEMENT_TYPE_FIRE, catches);
         return;
     }
-    if (mode == 3) {
+    if (mode == GameMode::Time) {
         playNow("sound/snd_out_of_time.mp3");
     }
     _boxResult->setValue(1, "SCORE:", score);
@@ -376,8 +377,8 @@ void GameScene::_fillResult(bool win) {
         GameLinks::addAchievement(ACHIEVEMENT_TYPE_SCORE, score);
         return;
     }
-    GameLinks::setHighScore(mode, score);
-    _boxResult->setValue(2, "HIGH SCORE:", GameLinks::getHighScore(mode));
+    GameLinks::setHighScore(numberOf(mode), score);
+    _boxResult->setValue(2, "HIGH SCORE:", GameLinks::getHighScore(numberOf(mode)));
     GameLinks::addAchievement(ACHIEVEMENT_TYPE_SCORE, score);
 }
 

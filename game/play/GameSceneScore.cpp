@@ -126,9 +126,9 @@ void GameScene::_addScore(int points) {
     _movePoints += points;
     _scoreLabel->stopActionByTag(kTagCount);
     _subQuestWithDelay(10, 0, points);
-    if (_mode() == 2) {
+    if (_mode() == GameMode::Classic) {
         _levelUpClassic(points);
-    } else if (_mode() == 3 && !_board->getEndGamed()) {
+    } else if (_mode() == GameMode::Time && !_board->getEndGamed()) {
         _levelUpTime(points);
     }
     _stats.add(GameTallies::kScore, points);
@@ -199,9 +199,9 @@ void GameScene::_prepareAheadOfPlay() {
         "sound/snd_level_up.mp3", "sound/snd_effect_clock.mp3", "sound/snd_clock_activated.mp3"};
     static constexpr const char* kHuntSounds[] = {
         "sound/snd_flying_fire.mp3", "sound/snd_fire_disapears.mp3", "sound/snd_warning.mp3"};
-    const int mode = _mode();
-    if (mode == 3 || mode == 4) {
-        for (const char* sound : mode == 3 ? kTimeSounds : kHuntSounds) {
+    const GameMode mode = _mode();
+    if (mode == GameMode::Time || mode == GameMode::Special) {
+        for (const char* sound : mode == GameMode::Time ? kTimeSounds : kHuntSounds) {
             WAudioControl::getInstance()->preloadEffect(sound);
         }
     }

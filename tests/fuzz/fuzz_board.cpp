@@ -246,7 +246,7 @@ Game play(const Script& script, bool laidOut) {
     Game game;
     startEngine();
     engine::setRandomSeed(static_cast<std::uint64_t>(script.seed));
-    JewelGame* board = JewelLayout::buildBoard(g_layoutPath, script.mode);
+    JewelGame* board = JewelLayout::buildBoard(g_layoutPath, gameModeOf(script.mode));
     if (!board || board->getWidth() == 0 || board->getHeight() == 0) {
         return game;
     }

@@ -46,7 +46,7 @@ class LaidOutGame : public GameScene {
         if (_map.empty()) {
             return GameScene::_buildBoard(board);
         }
-        const bool mission = GameDefine::getInstance()->getTypeGame() == JewelModeSetup::kMission;
+        const bool mission = GameDefine::getInstance()->getMode() == GameMode::Mission;
         const std::string path =
             mission ? JewelModeSetup::missionMap(GameDefine::getInstance()->getLevelGame())
                     : "map/layout.txt";
@@ -140,7 +140,7 @@ std::string GameSceneTest::mapText(int width, int height, const std::vector<std:
 GameScene* GameSceneTest::open(int mode, int level) {
     GameDefine::getInstance()->setTypeGame(mode);
     GameDefine::getInstance()->setLevelGame(level);
-    if (!_layout.empty() && mode != JewelModeSetup::kMission) {
+    if (!_layout.empty() && gameModeOf(mode) != GameMode::Mission) {
         putAsset("map/layout.txt", _layout);
     }
     BaseScene::getInstance()->attackChangeScene(SCENE_TYPE_GAME);
@@ -161,7 +161,7 @@ int GameSceneTest::sceneType() const {
 }
 
 void GameSceneTest::startPlaying() {
-    if (GameDefine::getInstance()->getTypeGame() == JewelModeSetup::kMission) {
+    if (GameDefine::getInstance()->getMode() == GameMode::Mission) {
         advance(2);
         engine::Node* dialog = game()->getQuestDialog();
         ASSERT_NE(dialog, nullptr);

@@ -57,7 +57,7 @@ std::string BoardTest::mapText(int width, int height, const std::vector<std::str
 
 JewelGame* BoardTest::build(const std::string& map, int mode) {
     putAsset("map/test.txt", map);
-    board = JewelLayout::buildBoard("map/test.txt", mode);
+    board = JewelLayout::buildBoard("map/test.txt", gameModeOf(mode));
     if (!board) {
         return nullptr;
     }

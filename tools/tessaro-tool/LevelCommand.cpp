@@ -179,7 +179,7 @@ class LevelCheck {
         for (int seed = 1; seed <= fills; ++seed) {
             HeadlessEngine headless;
             engine::setRandomSeed(static_cast<std::uint64_t>(seed));
-            JewelGame* board = JewelLayout::buildBoard(path, 1);
+            JewelGame* board = JewelLayout::buildBoard(path, GameMode::Mission);
             if (board && board->_findListItemsCanSwap().empty()) {
                 stuck.push_back(seed);
             }

@@ -149,7 +149,7 @@ std::optional<JewelSwap> colourSpecialSwap(JewelGame& board) {
 PlaytestGame PlaytestBot::play(const std::string& mapPath) {
     PlaytestGame game;
     engine::setRandomSeed(_seed);
-    JewelGame* board = JewelLayout::buildBoard(mapPath, 1);
+    JewelGame* board = JewelLayout::buildBoard(mapPath, GameMode::Mission);
     if (!board || board->getWidth() == 0 || board->getHeight() == 0) {
         return game;
     }

@@ -39,7 +39,7 @@ int render(const std::string& map, const std::string& picture, std::uint64_t see
     if (!ToolFiles::mapFits(path, "render")) {
         return kFinding;
     }
-    JewelGame* board = JewelLayout::buildBoard(path, 1);
+    JewelGame* board = JewelLayout::buildBoard(path, GameMode::Mission);
     if (!board || board->getWidth() == 0 || board->getHeight() == 0) {
         std::fprintf(stderr, "render: %s makes no board\n", map.c_str());
         return kFinding;

@@ -172,7 +172,7 @@ int simulate(const SimOptions& options) {
     if (!ToolFiles::mapFits(layout, "sim")) {
         return kFinding;
     }
-    JewelGame* board = JewelLayout::buildBoard(layout, options.mode, options.level);
+    JewelGame* board = JewelLayout::buildBoard(layout, gameModeOf(options.mode), options.level);
     if (!board) {
         std::fprintf(stderr, "sim: cannot read %s\n", options.layout.c_str());
         return kFinding;

@@ -124,7 +124,7 @@ bool GameApplication::applicationDidFinishLaunching() {
         director->setFrameSize(kFrameHeight * device.width / device.height, kFrameHeight);
     }
     engine::FileUtils::getInstance()->setSearchPaths(assetSearchPaths());
-    GameDefine::getInstance()->setTypeGame(3);
+    GameDefine::getInstance()->setTypeGame(numberOf(GameMode::Time));
     GameDefine::getInstance()->setLevelGame(1);
 
     prepareRootScene();
