@@ -70,9 +70,10 @@ int render(const std::string& map, const std::string& picture, std::uint64_t see
 
 int runRender(const Arguments& arguments) {
     ToolArguments args(arguments, {}, {"-o", "--seed"});
+    // The seed's text lives while `end` points into it.
+    const std::string seedText = args.has("--seed") ? args.value("--seed") : "1";
     char* end = nullptr;
-    const std::uint64_t seed =
-        args.has("--seed") ? std::strtoull(args.value("--seed").c_str(), &end, 10) : 1;
+    const std::uint64_t seed = std::strtoull(seedText.c_str(), &end, 10);
     const bool good = args.ok() && args.positionals().size() == 1 && args.has("-o") &&
                       !args.value("-o").empty() && (end == nullptr || *end == '\0');
     if (!good) {
