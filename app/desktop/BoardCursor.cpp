@@ -139,7 +139,7 @@ bool BoardCursor::onKey(engine::KeyCode key) {
     const bool picks = key == engine::KeyCode::Space || key == engine::KeyCode::Enter;
     const auto* step = std::find_if(std::begin(kSteps), std::end(kSteps),
                                     [key](const Step& s) { return s.key == key; });
-    if (!picks && step == std::end(kSteps)) {
+    if ((!picks && step == std::end(kSteps)) || !boardTakesKeys(*game)) {
         return false;
     }
     // A mission's quest intro takes a pick as its play button; the cursor comes once it is gone.

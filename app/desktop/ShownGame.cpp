@@ -29,6 +29,11 @@ bool takesMoves(const GameScene& game) {
            !(TopLayer::hasInstance() && TopLayer::getInstance()->shownDialog());
 }
 
+bool boardTakesKeys(const GameScene& game) {
+    return game.getBoard() && !game.getEndGame() &&
+           !(TopLayer::hasInstance() && TopLayer::getInstance()->shownDialog());
+}
+
 engine::Vec2 cellPoint(const JewelGame& board, const Jewel_Main_Struct& cell) {
     return board.convertToWorldSpace(board._getPositionByXY(cell.x, cell.y));
 }

@@ -16,6 +16,10 @@ namespace tessaro::desktop {
 GameScene* shownGame();
 // The game is in play, no dialog covers it and no move is running.
 bool takesMoves(const GameScene& game);
+// The board has the keys: the game is not decided and no dialog covers it (a move may be
+// running; a mission's quest intro takes a pick as its play button). Elsewhere the keys move
+// between buttons.
+bool boardTakesKeys(const GameScene& game);
 // Where a finger touches a cell of the board, in design points.
 engine::Vec2 cellPoint(const JewelGame& board, const Jewel_Main_Struct& cell);
 

@@ -7,6 +7,7 @@
 
 #include "app/desktop/BoardAutoplay.h"
 #include "app/desktop/BoardCursor.h"
+#include "app/desktop/ButtonFocus.h"
 #include "app/desktop/DesktopHost.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/DesktopShell.h"
@@ -62,7 +63,11 @@ int main(int argc, char** argv) {
                                              .foreground = [&shell] { shell.enterForeground(); }});
     // Made once the game runs: a bad script or option ends the program before any frame.
     std::optional<BoardCursor> cursor;
-    shell.setReadyHook([&cursor] { cursor.emplace(); });
+    std::optional<ButtonFocus> focus;
+    shell.setReadyHook([&cursor, &focus] {
+        cursor.emplace();
+        focus.emplace();
+    });
     // The back key on the home screen quits the desktop program.
     GameApplication game({.quit = [&shell] { shell.requestQuit(); }});
     return shell.run(game);

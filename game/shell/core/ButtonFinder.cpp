@@ -18,8 +18,8 @@ constexpr float kRowTolerance = 4;
 constexpr std::uint8_t kFadedOpacity = 253;
 
 bool isPressable(const WButtonSprite& button, const std::string& picture) {
-    return button.getNormalFrameName() == picture && button.isVisibleInScene() &&
-           button.isTouchEnabled() && button.isRegisteredTouch() &&
+    return (picture.empty() || button.getNormalFrameName() == picture) &&
+           button.isVisibleInScene() && button.isTouchEnabled() && button.isRegisteredTouch() &&
            button.getOpacity() > kFadedOpacity;
 }
 
@@ -71,6 +71,11 @@ std::vector<WButtonSprite*> pressable(const std::string& picture) {
     // Other pages of a page view, and buttons still sliding in from afar, are out of reach.
     std::erase_if(buttons, [](const WButtonSprite* button) { return !isOnScreen(button); });
     return buttons;
+}
+
+std::vector<WButtonSprite*> pressable() {
+    // An empty picture matches every button.
+    return pressable(std::string());
 }
 
 bool isOnScreen(const WButtonSprite* button) {

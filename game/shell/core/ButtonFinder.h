@@ -23,6 +23,8 @@ std::vector<WButtonSprite*> find(engine::Node* root, const std::string& picture)
 // Where a player's finger could reach: the dialog on show when there is one (the dim swallows
 // everything else), else the screen on show; only buttons whose centre is on the screen.
 std::vector<WButtonSprite*> pressable(const std::string& picture);
+// Every button a finger could reach right now, whatever it shows, in reading order.
+std::vector<WButtonSprite*> pressable();
 // The button's centre in world (design) points.
 engine::Vec2 centreOf(const WButtonSprite* button);
 // Whether the button's centre lies inside the design area (an entrance may start far outside).
