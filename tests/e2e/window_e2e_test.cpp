@@ -71,11 +71,13 @@ TEST(Window, VerboseReportsTheSlowestFrameAtExit) {
 // The program in a window on `server`, as a player on that screen starts it.
 GameRun openOn(const tessaro::testing::Xvfb& server, const TempDir& dir, const std::string& script,
                const std::string& more = "") {
+    // With no session bus named, libdbus would start one through the X server for SDL's look at
+    // the screen saver, and keep what it read; the game needs none here.
     const std::string command =
-        "env SDL_VIDEODRIVER=x11 DISPLAY=" + server.display() + " '" +
-        KELM_TESSARO "' --fixed-step --seed 7 --renderer software " + "--verbose --script '" +
-        dir.put("script.txt", "expect-scene 1\n" + script + "quit\n") + "' --screenshot-dir '" +
-        dir.path() + "' --data '" + dir.path() + "data' " + more + " 2>&1";
+        "env SDL_VIDEODRIVER=x11 DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus DISPLAY=" +
+        server.display() + " '" + KELM_TESSARO "' --fixed-step --seed 7 --renderer software " +
+        "--verbose --script '" + dir.put("script.txt", "expect-scene 1\n" + script + "quit\n") +
+        "' --screenshot-dir '" + dir.path() + "' --data '" + dir.path() + "data' " + more + " 2>&1";
     return {tessaro::testing::runCommand(command), {}};
 }
 
