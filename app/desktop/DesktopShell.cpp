@@ -6,17 +6,20 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/AudioDevice.h"
 #include "engine/platform/audio/MixerLibrary.h"
@@ -70,6 +73,7 @@ DesktopShell::DesktopShell(DesktopOptions options)
 }
 
 DesktopShell::~DesktopShell() {
+    engine::Director::getInstance()->getScheduler()->setWakeHook(nullptr);
     engine::Director::getInstance()->setInputPump(nullptr);
     _pump.closeControllers();
     SDL_Quit();
@@ -185,20 +189,20 @@ int DesktopShell::run(engine::Application& application) {
         _watch = std::make_unique<engine::WindowSystemWatch>(_window->sdlWindow());
     }
     director->setInputPump([this, director] {
-        if (_watch) {
-            // A frame drawn, or the window moved or resized by the shell, spoke to the window
-            // system since the last poll.
-            const auto drawn = director->getDrawnFrames();
-            _pump.pollAll(*_watch, drawn != _drawnAtPoll || std::exchange(_windowTouched, false));
-            _drawnAtPoll = drawn;
-        } else {
-            _pump.pollAll();
+        // A turn that runs several steps (after a planned sleep, or a stall) reads the window's
+        // input in its last: what came in while it slept is read as the steps due run out.
+        if (director->isLastStepOfTurn()) {
+            pollWindow();
         }
+        // The script runs in every step, so a scripted run plays the same game however the
+        // loop slept.
         if (!_options.script.empty()) {
             engine::FrameNotes::Timer scripted(director->frameNotes(), "script", "");
             _script->tick(director->getDeltaTime());
         }
     });
+    // A task handed over by the sound or download threads ends a planned sleep.
+    director->getScheduler()->setWakeHook([this] { _sleep.wake(); });
     if (!application.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "kelm-tessaro: the game did not start\n");
         return 1;
@@ -216,9 +220,22 @@ int DesktopShell::run(engine::Application& application) {
         std::fflush(stdout);
     }
     int code = _options.script.empty() ? 0 : _script->exitCode();
+    director->getScheduler()->setWakeHook(nullptr);
     director->reset();
     director->setRenderer(nullptr);
     return code;
+}
+
+void DesktopShell::pollWindow() {
+    if (!_watch) {
+        _pump.pollAll();
+        return;
+    }
+    // A frame drawn, or the window moved or resized by the shell, spoke to the window system
+    // since the last poll.
+    const auto drawn = engine::Director::getInstance()->getDrawnFrames();
+    _pump.pollAll(*_watch, drawn != _drawnAtPoll || std::exchange(_windowTouched, false));
+    _drawnAtPoll = drawn;
 }
 
 void DesktopShell::finishStartup() {
@@ -303,6 +320,7 @@ void DesktopShell::loop() {
     engine::FrameNotes& notes = director->frameNotes();
     // Kept for every run: the mark lines count what play decoded, the verbose log says more.
     notes.setRecording(true);
+    double planned = 0;  // the sleep since the last turn, which is no stall
     while (!_quit && !(!_options.script.empty() && _script->isFinished())) {
         auto drawnBefore = director->getDrawnFrames();
         auto started = std::chrono::steady_clock::now();
@@ -313,7 +331,7 @@ void DesktopShell::loop() {
         if (_options.fixedStep) {
             director->advance(engine::Director::kFrameStep);
         } else {
-            director->mainLoop();
+            director->mainLoop(planned);
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -331,14 +349,44 @@ void DesktopShell::loop() {
         if (_options.fixedStep) {
             continue;
         }
-        // Nothing happens between steps: sleep until the next one is due. Events wait for it
-        // too (the game reads input only in a step), so an early wake would only spin.
-        auto wait = std::chrono::ceil<std::chrono::milliseconds>(
-            std::chrono::duration<double>(director->secondsToNextStep()));
-        if (wait.count() > 0) {
-            SDL_Delay(static_cast<Uint32>(wait.count()));
+        planned = sleepUntilNextChange();
+    }
+}
+
+int DesktopShell::framesToNextChange() const {
+    auto* director = engine::Director::getInstance();
+    // Without a connection to watch, input could not end the sleep; a controller's presses
+    // come through no socket at all: then the loop wakes for every step, as it always did.
+    if ((_window && !(_watch && _watch->canTell())) || _pump.hasControllers()) {
+        return 1;
+    }
+    int steps = director->stepsToNextChange();
+    if (!_options.script.empty()) {
+        steps = std::min(steps, engine::Director::stepsForQuiet(_script->quietSeconds()));
+    }
+    return std::min(director->framesForSteps(steps), kLongestSleepFrames);
+}
+
+double DesktopShell::sleepUntilNextChange() {
+    auto* director = engine::Director::getInstance();
+    const int frames = framesToNextChange();
+    const double planned = director->secondsToNextStep() + (frames - 1) / 60.0;
+    const auto due = director->frameDueAt(frames);
+    const int socket = _watch ? _watch->socket() : -1;
+    if (_sleep.until(due, socket)) {
+        // Input (or a task) came first. The game reads it only in a step, so the next step
+        // due from now runs it; the steps due before it run first, back to back.
+        const auto next = director->frameDueAt(1);
+        if (std::chrono::steady_clock::now() < next) {
+            std::this_thread::sleep_until(next);
         }
     }
+    if (frames >= kFullLookFrames) {
+        // What SDL does on a timer with the window system (a focus change it holds back, the
+        // screen saver) is looked at after each long sleep, not six polls later.
+        _windowTouched = true;
+    }
+    return planned;
 }
 
 }  // namespace tessaro::desktop

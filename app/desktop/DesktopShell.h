@@ -1,7 +1,8 @@
 // DesktopShell: the desktop stand-in for the phone's host. It opens the window (or the
 // offscreen surface with --headless), pumps SDL's events into the engine, runs the input
-// script, and drives the Director's fixed 1/60 s steps: paced by real time (sleeping between
-// steps, drawing once per shown frame), or back to back as fast as they run (--fixed-step).
+// script, and drives the Director's fixed 1/60 s steps: paced by real time (sleeping until the
+// next step that can change anything, drawing once per shown frame), or back to back as fast as
+// they run (--fixed-step).
 //
 //     DesktopShell shell(options);
 //     GameApplication app({.quit = [&] { shell.requestQuit(); }});
@@ -15,6 +16,7 @@
 #include "app/desktop/FrameMeter.h"
 #include "app/desktop/ScriptRunner.h"
 #include "app/desktop/StartupReport.h"
+#include "app/desktop/WakeableSleep.h"
 #include "app/desktop/WindowMemory.h"
 #include "engine/render/SdlEventPump.h"
 #include "engine/render/WindowSystemWatch.h"
@@ -31,6 +33,11 @@ class DesktopShell {
     static constexpr const char* kWindowTitle = "Kelm_Tessaro";
     // With --verbose, each turn of the loop slower than this is logged with what it did.
     static constexpr double kSlowFrameSeconds = 0.008;
+    // The longest the window loop sleeps while nothing can change (0.25 s): SDL's timed work
+    // with the window system and a controller plugged in are noticed within it.
+    static constexpr int kLongestSleepFrames = 15;
+    // A sleep of this many frames or more ends with SDL's full look at the window system.
+    static constexpr int kFullLookFrames = 6;
 
     explicit DesktopShell(DesktopOptions options);
     ~DesktopShell();
@@ -50,6 +57,11 @@ class DesktopShell {
   private:
     bool openOutput();
     void loop();
+    void pollWindow();
+    // The frames the loop may let pass before the step that can change anything next is run.
+    int framesToNextChange() const;
+    // Sleeps until that step is due, or input comes; returns the sleep it planned.
+    double sleepUntilNextChange();
     // What the first frame need not wait for, once it is on the window.
     void finishStartup();
     // Writes the window's size and full-screen choice down when the player changed them.
@@ -63,6 +75,7 @@ class DesktopShell {
     engine::SdlEventPump _pump;
     std::unique_ptr<ScriptRunner> _script;
     FrameMeter _meter;
+    WakeableSleep _sleep;
     engine::DesktopWindow* _window = nullptr;  // the Director's renderer, seen as a window
     // Tells the pump when the window system has nothing for it (a window on X11 only).
     std::unique_ptr<engine::WindowSystemWatch> _watch;

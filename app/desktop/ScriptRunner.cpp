@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/Director.h"
@@ -148,6 +149,20 @@ void ScriptRunner::tick(float dt) {
         _elapsed = 0;
     }
     _finished = true;
+}
+
+double ScriptRunner::quietSeconds() const {
+    if (_finished) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (_current >= _lines.size()) {
+        return 0;
+    }
+    const Line& line = _lines[_current];
+    if (line.name == "wait" && _frame > 0) {
+        return line.numbers.at(0) - _elapsed;
+    }
+    return 0;
 }
 
 void ScriptRunner::fail(const Line& line, const std::string& why) {

@@ -77,6 +77,9 @@ class ScriptRunner {
     // at once as long as each finishes straight away.
     void tick(float dt);
     bool isFinished() const { return _finished; }
+    // Game seconds in which ticks would do nothing but count time (a wait under way); 0 when
+    // the next tick may act, infinity once the script is over.
+    double quietSeconds() const;
     int exitCode() const { return _exitCode; }
 
     // Device units (800 wide, origin bottom left) to design points.

@@ -30,6 +30,9 @@ class Action : public Ref {
     virtual void step(float dt) = 0;
     // Puts the target in the state of progress `t` in [0, 1].
     virtual void update(float t);
+    // Game seconds from now in which stepping this action changes nothing on its target and
+    // calls nothing (0: any step may). A loop that sleeps until the next change asks it.
+    virtual double quietSeconds() const { return 0; }
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
@@ -49,6 +52,12 @@ class FiniteTimeAction : public Action {
   public:
     float getDuration() const { return _duration; }
     void setDuration(float duration) { _duration = duration; }
+    // quietSeconds() for this action `elapsed` seconds into its run, as a sequence or a repeat
+    // that holds it sees it (they move it by update(), so its own clock stands still).
+    virtual double quietFrom(double elapsed) const {
+        (void)elapsed;
+        return 0;
+    }
 
   protected:
     float _duration = 0;

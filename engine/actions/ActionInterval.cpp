@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/scene/Node.h"
 
@@ -139,6 +140,26 @@ void Sequence::update(float t) {
     }
 }
 
+double Sequence::quietFrom(double elapsed) const {
+    // Only the action the last update left running can be quiet; once it ends the next one
+    // starts, and an instant among them acts at once.
+    std::size_t running = 0;
+    while (running < _actions.size() && elapsed + kTimeSlack >= _ends[running]) {
+        ++running;
+    }
+    if (running != _current || running >= _actions.size()) {
+        return 0;
+    }
+    // An action not started yet knows nothing of its run, except a plain wait (a loop that has
+    // just come round to its first wait).
+    const FiniteTimeAction* action = _actions[running].get();
+    if (!_currentStarted && !dynamic_cast<const DelayTime*>(action)) {
+        return 0;
+    }
+    const double begin = running == 0 ? 0 : _ends[running - 1];
+    return std::min(action->quietFrom(elapsed - begin), _ends[running] - elapsed);
+}
+
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return create(std::vector<FiniteTimeAction*>(actions));
 }
@@ -189,6 +210,20 @@ void Spawn::update(float t) {
     }
 }
 
+double Spawn::quietFrom(double elapsed) const {
+    if (_finished.size() != _actions.size()) {
+        return 0;
+    }
+    double quiet = _duration - elapsed;
+    for (std::size_t i = 0; i < _actions.size(); ++i) {
+        if (!_finished[i]) {
+            const double length = _actions[i]->getDuration();
+            quiet = std::min({quiet, _actions[i]->quietFrom(elapsed), length - elapsed});
+        }
+    }
+    return quiet;
+}
+
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     auto* repeat = makeAutoreleased<Repeat>();
     repeat->_inner = action;
@@ -231,6 +266,19 @@ void Repeat::update(float t) {
     if (_completed < _times) {
         _inner->update(static_cast<float>(progress - _completed));
     }
+}
+
+double Repeat::quietFrom(double elapsed) const {
+    const double length = _inner ? _inner->getDuration() : 0;
+    if (length <= 0 || _completed >= _times) {
+        return 0;
+    }
+    // Each round's end restarts the inner action, which may show its first state again.
+    const double within = elapsed - _completed * length;
+    if (within < 0 || within + kTimeSlack >= length) {
+        return 0;
+    }
+    return std::min(_inner->quietFrom(within), length - within);
 }
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
@@ -526,6 +574,14 @@ void TintBy::update(float t) {
         return clampByte(static_cast<int>(std::lround(from + delta * t)));
     };
     _target->setColor(Color3B(channel(_from.r, _dr), channel(_from.g, _dg), channel(_from.b, _db)));
+}
+
+double RepeatForever::quietFrom(double) const {
+    if (!_inner) {
+        return std::numeric_limits<double>::infinity();
+    }
+    const double within = _inner->getElapsed();
+    return std::min(_inner->quietFrom(within), static_cast<double>(_inner->getDuration()) - within);
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@ class ActionInterval : public FiniteTimeAction {
     bool isDone() const override;
     void step(float dt) override;
     double getElapsed() const { return _elapsed; }
+    double quietSeconds() const override { return quietFrom(_elapsed); }
 
   protected:
     bool initWithDuration(float duration);
@@ -33,6 +34,7 @@ class ActionInterval : public FiniteTimeAction {
 class DelayTime : public ActionInterval {
   public:
     static DelayTime* create(float duration);
+    double quietFrom(double elapsed) const override { return _duration - elapsed; }
 };
 
 // Runs its actions one after the other; several instants in a row all run in the same frame.
@@ -43,6 +45,7 @@ class Sequence : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    double quietFrom(double elapsed) const override;
 
   private:
     std::vector<RefPtr<FiniteTimeAction>> _actions;
@@ -59,6 +62,7 @@ class Spawn : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    double quietFrom(double elapsed) const override;
 
   private:
     std::vector<RefPtr<FiniteTimeAction>> _actions;
@@ -71,6 +75,7 @@ class Repeat : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    double quietFrom(double elapsed) const override;
 
   private:
     RefPtr<FiniteTimeAction> _inner;
@@ -85,6 +90,8 @@ class RepeatForever : public ActionInterval {
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
+    // Its own clock stands still; the inner action's runs.
+    double quietFrom(double elapsed) const override;
 
   private:
     RefPtr<ActionInterval> _inner;

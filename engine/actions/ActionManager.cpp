@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
@@ -198,6 +199,21 @@ void ActionManager::purge() {
     }
     _elements.swap(kept);
     finished.clear();
+}
+
+double ActionManager::quietSeconds() const {
+    double quiet = std::numeric_limits<double>::infinity();
+    for (const auto& element : _elements) {
+        if (element->paused) {
+            continue;
+        }
+        for (const auto& action : element->actions) {
+            if (action) {
+                quiet = std::min(quiet, action->quietSeconds());
+            }
+        }
+    }
+    return quiet;
 }
 
 }  // namespace engine

@@ -41,6 +41,8 @@ class ActionManager {
     bool isTargetPaused(const Node* target) const;
 
     void update(float dt);
+    // Game seconds in which no running action changes anything (infinity when none runs).
+    double quietSeconds() const;
 
   private:
     struct Element {

@@ -47,4 +47,16 @@ void Animate::update(float t) {
     }
 }
 
+double Animate::quietFrom(double elapsed) const {
+    if (_shownIndex < 0 || !_animation || _animation->getFrames().empty() || _duration <= 0) {
+        return 0;
+    }
+    const auto units =
+        static_cast<double>(_animation->getFrames().size()) * std::max(1u, _animation->getLoops());
+    const double unitLength = _duration / units;
+    // The frame of the next unit shows from its start; the last one lasts to the end.
+    const double shownUnit = std::floor(elapsed / unitLength + 1e-4);
+    return std::min((shownUnit + 1) * unitLength, static_cast<double>(_duration)) - elapsed;
+}
+
 }  // namespace engine

@@ -21,6 +21,8 @@ class Animate : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    // Until the next frame of the animation is due.
+    double quietFrom(double elapsed) const override;
 
   private:
     RefPtr<Animation> _animation;

@@ -34,7 +34,8 @@ Director::Director()
       _eventDispatcher(std::make_unique<EventDispatcher>()) {
     // Actions run before any other per-frame update, so updates see this frame's positions.
     _scheduler->scheduleUpdate([this](float dt) { _actionManager->update(dt); },
-                               _actionManager.get(), INT_MIN, false);
+                               _actionManager.get(), INT_MIN, false,
+                               [this] { return _actionManager->quietSeconds(); });
     updateViewport();
 }
 
@@ -70,7 +71,7 @@ void Director::switchToNextScene() {
     markDirty();
 }
 
-void Director::mainLoop() {
+void Director::mainLoop(double plannedSeconds) {
     auto now = std::chrono::steady_clock::now();
     // The very first call runs one step at once: the first picture should not wait for a tick.
     double elapsed = kFrameStep;
@@ -79,11 +80,12 @@ void Director::mainLoop() {
     }
     _lastTick = now;
     _haveLastTick = true;
-    stepRealTime(elapsed);
+    stepRealTime(elapsed, plannedSeconds);
 }
 
-int Director::stepRealTime(double seconds) {
-    _realCarry += std::clamp(seconds, 0.0, static_cast<double>(kLongestFrame));
+int Director::stepRealTime(double seconds, double plannedSeconds) {
+    const double longest = std::max(0.0, plannedSeconds) + kLongestFrame;
+    _realCarry += std::clamp(seconds, 0.0, longest);
     auto due = static_cast<int>(std::floor(_realCarry * 60.0 + 1e-4));
     _realCarry = std::max(0.0, _realCarry - due / 60.0);
     const int shown = due * _stepsPerFrame + _stepCarry;
@@ -91,8 +93,10 @@ int Director::stepRealTime(double seconds) {
     _stepCarry = shown % _framesPerSteps;
     // Only the last step's picture is ever seen, so only it is drawn.
     for (int i = 0; i < due; ++i) {
-        runFrame(i + 1 == due);
+        _lastStepOfTurn = i + 1 == due;
+        runFrame(_lastStepOfTurn);
     }
+    _lastStepOfTurn = true;
     return due;
 }
 
@@ -108,6 +112,39 @@ void Director::setStepsPerShownFrame(int steps, int frames) {
     _stepsPerFrame = steps;
     _framesPerSteps = frames;
     _stepCarry = 0;
+}
+
+int Director::stepsForQuiet(double seconds) {
+    if (!(seconds > 0)) {
+        return 1;
+    }
+    // A step ending a hair before the quiet span's end is still quiet; one that reaches it may
+    // act (the clocks that end a wait allow a little slack, and so does this count).
+    const double quietSteps = std::ceil(std::min(seconds, 3600.0) * 60.0 - 0.02) - 1;
+    return static_cast<int>(std::clamp(quietSteps + 1, 1.0, double{kLongestQuietSteps}));
+}
+
+int Director::stepsToNextChange() const {
+    if (!_animating) {
+        return kLongestQuietSteps;
+    }
+    if (_nextScene || _scheduler->hasFunctionsToBePerformed()) {
+        return 1;
+    }
+    return stepsForQuiet(_scheduler->quietSeconds());
+}
+
+int Director::framesForSteps(int steps) const {
+    // The frames whose steps, with the ones carried over, first reach `steps`.
+    const int needed = std::max(steps, 1) * _framesPerSteps - _stepCarry;
+    return std::max(1, (needed + _stepsPerFrame - 1) / _stepsPerFrame);
+}
+
+std::chrono::steady_clock::time_point Director::frameDueAt(int frames) const {
+    const double ahead = secondsToNextStep() + (std::max(frames, 1) - 1) / 60.0;
+    const auto from = _haveLastTick ? _lastTick : std::chrono::steady_clock::now();
+    return from + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double>(ahead));
 }
 
 void Director::advance(float seconds) {
@@ -269,6 +306,7 @@ void Director::reset() {
     _stepCarry = 0;
     _animating = true;
     _haveLastTick = false;
+    _lastStepOfTurn = true;
     _dirty = true;
 }
 

@@ -51,11 +51,13 @@ class Director {
     Scene* getRunningScene() const { return _runningScene.get(); }
 
     // --- frames ---
-    // The steps real time made due since the last call, then one drawing.
-    void mainLoop();
+    // The steps real time made due since the last call, then one drawing. A gap longer than
+    // the loop's planned sleep (`plannedSeconds`, 0 when it planned none) by more than a tenth
+    // of a second is a stall: its steps are capped.
+    void mainLoop(double plannedSeconds = 0);
     // The same for a given stretch of real time (mainLoop() measures it); the part of a step
     // left over waits for the next call. Returns the steps run.
-    int stepRealTime(double seconds);
+    int stepRealTime(double seconds, double plannedSeconds = 0);
     // Real time until stepRealTime() has a step to run.
     double secondsToNextStep() const;
     // How many fixed steps stepRealTime() runs for each shown frame, as a fraction: 3 in 2
@@ -65,6 +67,21 @@ class Director {
     void setStepsPerShownFrame(int steps, int frames);
     int getStepsPerShownFrame() const { return _stepsPerFrame; }
     int getShownFramesPerSteps() const { return _framesPerSteps; }
+    // The number of coming steps up to and including the first that may change anything on
+    // show or in the rules (at least 1; at most kLongestQuietSteps): every step before it would
+    // only count time. A loop may sleep until that step is due and then run them all.
+    int stepsToNextChange() const;
+    static constexpr int kLongestQuietSteps = 60;
+    // Steps that stay quiet for `seconds` of frame time, plus the one that may change: what
+    // stepsToNextChange() answers for a quiet span of that length.
+    static int stepsForQuiet(double seconds);
+    // The shown frames (1/60 s of real time each) until stepRealTime() has run `steps` more
+    // steps, at the steps per shown frame set below.
+    int framesForSteps(int steps) const;
+    // When the shown frame that many frames ahead (1 = the next) is due in real time.
+    std::chrono::steady_clock::time_point frameDueAt(int frames) const;
+    // True while the last of a turn's steps runs (every step of advance()): input is read in it.
+    bool isLastStepOfTurn() const { return _lastStepOfTurn; }
     void advance(float seconds);
     unsigned long long getTotalFrames() const { return _totalFrames; }
     // Every step is one fixed frame long.
@@ -136,6 +153,7 @@ class Director {
     bool _dirty = true;
     bool _drawsOnlyForScreenshots = false;
     bool _haveLastTick = false;
+    bool _lastStepOfTurn = true;
     std::chrono::steady_clock::time_point _lastTick;
 
     Size _frameSize{480, 853};

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -71,18 +72,21 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return findTimer(key, target) != nullptr;
 }
 
-void Scheduler::scheduleUpdate(Callback callback, const void* target, int priority, bool paused) {
+void Scheduler::scheduleUpdate(Callback callback, const void* target, int priority, bool paused,
+                               Quiet quiet) {
     if (paused) {
         _paused.insert(target);
     }
     for (auto& entry : _updates) {
         if (!entry->removed && entry->target == target) {
             entry->callback = std::move(callback);
+            entry->quiet = std::move(quiet);
             return;
         }
     }
     auto entry = std::make_shared<UpdateEntry>();
     entry->callback = std::move(callback);
+    entry->quiet = std::move(quiet);
     entry->target = target;
     entry->priority = priority;
     entry->order = _nextOrder++;
@@ -113,6 +117,38 @@ bool Scheduler::isTargetPaused(const void* target) const {
 void Scheduler::performInMainThread(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(_performMutex);
     _performQueue.push_back(std::move(task));
+    if (_wake) {
+        _wake();
+    }
+}
+
+bool Scheduler::hasFunctionsToBePerformed() {
+    std::lock_guard<std::mutex> lock(_performMutex);
+    return !_performQueue.empty();
+}
+
+void Scheduler::setWakeHook(std::function<void()> wake) {
+    std::lock_guard<std::mutex> lock(_performMutex);
+    _wake = std::move(wake);
+}
+
+double Scheduler::quietSeconds() const {
+    double quiet = std::numeric_limits<double>::infinity();
+    for (const auto& entry : _updates) {
+        if (!entry->removed && !isTargetPaused(entry->target)) {
+            quiet = std::min(quiet, entry->quiet ? entry->quiet() : 0.0);
+        }
+    }
+    for (const auto& timer : _timers) {
+        if (!timer->removed && !isTargetPaused(timer->target)) {
+            const float due = timer->useDelay ? timer->delay : timer->interval;
+            quiet = std::min(quiet, static_cast<double>(due - timer->elapsed));
+        }
+    }
+    if (quiet <= 0) {
+        return 0;
+    }
+    return _timeScale > 0 ? quiet / _timeScale : std::numeric_limits<double>::infinity();
 }
 
 void Scheduler::runFunctionsToBePerformed() {

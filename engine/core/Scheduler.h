@@ -20,6 +20,8 @@ namespace engine {
 class Scheduler {
   public:
     using Callback = std::function<void(float)>;
+    // Game seconds from now in which an update would change nothing (0: any frame may).
+    using Quiet = std::function<double()>;
     static constexpr unsigned kRepeatForever = 0xffffffffu;
 
     Scheduler();
@@ -40,7 +42,9 @@ class Scheduler {
     bool isScheduled(const std::string& key, const void* target) const;
 
     // A per-frame update; lower priorities run first, equal ones in the order they arrived.
-    void scheduleUpdate(Callback callback, const void* target, int priority, bool paused);
+    // `quiet`, when given, says how long its updates will change nothing.
+    void scheduleUpdate(Callback callback, const void* target, int priority, bool paused,
+                        Quiet quiet = nullptr);
     void unscheduleUpdate(const void* target);
 
     void pauseTarget(const void* target);
@@ -50,6 +54,13 @@ class Scheduler {
     // Thread-safe; the tasks run in order at the start of the next frame.
     void performInMainThread(std::function<void()> task);
     void runFunctionsToBePerformed();
+    bool hasFunctionsToBePerformed();
+    // Called, on the handing thread, after each task handed over: a loop that sleeps wakes.
+    void setWakeHook(std::function<void()> wake);
+
+    // Frame time (before the time scale) in which no update, timer or running action changes
+    // anything: infinity when nothing is scheduled that could.
+    double quietSeconds() const;
 
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
@@ -78,6 +89,7 @@ class Scheduler {
         int priority = 0;
         unsigned long long order = 0;
         bool removed = false;
+        Quiet quiet;
     };
 
     std::shared_ptr<Timer> findTimer(const std::string& key, const void* target) const;
@@ -95,6 +107,7 @@ class Scheduler {
 
     std::mutex _performMutex;
     std::vector<std::function<void()>> _performQueue;
+    std::function<void()> _wake;
 };
 
 }  // namespace engine

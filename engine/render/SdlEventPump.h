@@ -76,6 +76,8 @@ class SdlEventPump {
     void enterForeground();
     // Lets go of the controllers opened so far (before SDL shuts down).
     void closeControllers();
+    // A controller's presses reach no socket a sleep could watch: it is read every frame.
+    bool hasControllers() const { return !_controllers.empty(); }
 
   private:
     void updateControllers();

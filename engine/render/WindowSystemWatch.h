@@ -19,6 +19,8 @@ class WindowSystemWatch {
     // True unless the connection is known to be quiet: nothing to read, nothing queued.
     bool mayHaveInput() const;
     bool canTell() const { return _display != nullptr; }
+    // The connection's socket, for a sleep that input should end (-1 when it cannot tell).
+    int socket() const { return _socket; }
 
   private:
     ::_XDisplay* _display = nullptr;

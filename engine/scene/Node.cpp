@@ -509,7 +509,7 @@ void Node::scheduleUpdate() {
 void Node::scheduleUpdateWithPriority(int priority) {
     _updateScheduled = true;
     scheduler().scheduleUpdate([this](float dt) { update(dt); }, this, priority,
-                               !_running || _paused);
+                               !_running || _paused, [this] { return quietUpdateSeconds(); });
 }
 
 void Node::unscheduleUpdate() {

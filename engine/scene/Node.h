@@ -169,6 +169,9 @@ class Node : public Ref {
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     virtual void update(float dt);
+    // Game seconds in which update() will change nothing (0: the next one may); a loop that
+    // sleeps until the next change asks it.
+    virtual double quietUpdateSeconds() const { return 0; }
     void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                   const std::string& key);
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -213,6 +214,10 @@ void ParticleSystem::advance(Particle& p, float dt) const {
                       p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt);
     p.size = std::max(0.0f, p.size + p.deltaSize * dt);
     p.spin += p.deltaSpin * dt;
+}
+
+double ParticleSystem::quietUpdateSeconds() const {
+    return _active || !_particles.empty() ? 0.0 : std::numeric_limits<double>::infinity();
 }
 
 void ParticleSystem::update(float dt) {

@@ -61,6 +61,8 @@ class ParticleSystem : public Node {
 
     void onEnter() override;
     void update(float dt) override;
+    // Quiet for good once it has stopped and its last particle is gone.
+    double quietUpdateSeconds() const override;
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 
   private:

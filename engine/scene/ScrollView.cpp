@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -357,6 +358,11 @@ void ScrollView::glide(float dt) {
             startMoveTo(next - over, kBounceBackTime);
         }
     }
+}
+
+double ScrollView::quietUpdateSeconds() const {
+    // At rest only its clock moves, and only a touch reads it.
+    return _motion == Motion::None ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
 void ScrollView::update(float dt) {

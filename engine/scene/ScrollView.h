@@ -87,6 +87,7 @@ class ScrollView : public Node {
 
     void onEnter() override;
     void update(float dt) override;
+    double quietUpdateSeconds() const override;
 
   protected:
     // The inner container's position along the scrolling axis, and its allowed range.

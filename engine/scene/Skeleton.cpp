@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -142,6 +143,14 @@ void Skeleton::update(float dt) {
         _sincePose = std::max(0.0f, _sincePose - interval);
     }
     pose();
+}
+
+double Skeleton::quietUpdateSeconds() const {
+    if (!_pose || _tracks.empty()) {
+        return std::numeric_limits<double>::infinity();
+    }
+    // With a pose rate only the steps that pose show anything.
+    return _poseRate > 0 ? std::max(0.0f, 0.999f / _poseRate - _sincePose) : 0.0;
 }
 
 void Skeleton::pose() {

@@ -55,6 +55,7 @@ class Skeleton : public Node {
 
     void onEnter() override;
     void update(float dt) override;
+    double quietUpdateSeconds() const override;
 
   private:
     struct Track {

@@ -3,10 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 
 #include "app/desktop/ScriptRunner.h"
+#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
@@ -71,6 +75,31 @@ TEST_F(ScriptTest, WaitLetsExactlyThatMuchGameTimePass) {
     auto frameOf = [](const std::string& mark) { return std::stoi(mark.substr(5)); };
     EXPECT_EQ(frameOf(events[1]) - frameOf(events[0]), 30);
     EXPECT_EQ(frameOf(events[2]) - frameOf(events[1]), 90);
+}
+
+TEST_F(ScriptTest, AWaitLetsTheLoopSleepToItsEndAndNoOtherCommandDoes) {
+    std::string error;
+    ASSERT_TRUE(runner->loadText("mark\nwait 0.5\nmark\ntap 400 700\nwait 0.75\nmark\n", error));
+    // Woken only when the script may act next, the loop still sees each command act at the
+    // end of a wake: nothing happens inside the steps it slept through.
+    std::vector<std::string> wakeEnds;
+    int wakes = 0;
+    while (!runner->isFinished() && wakes < 200) {
+        frames(engine::Director::stepsForQuiet(runner->quietSeconds()));
+        // A mark names the frames counted before its own.
+        wakeEnds.push_back("mark@" + std::to_string(director().getTotalFrames() - 1));
+        ++wakes;
+    }
+    ASSERT_TRUE(runner->isFinished());
+    EXPECT_LE(wakes, 8);
+    std::vector<std::string> marks;
+    std::copy_if(events.begin(), events.end(), std::back_inserter(marks),
+                 [](const std::string& e) { return e.rfind("mark@", 0) == 0; });
+    ASSERT_EQ(marks.size(), 3u);
+    for (const std::string& mark : marks) {
+        EXPECT_NE(std::find(wakeEnds.begin(), wakeEnds.end(), mark), wakeEnds.end()) << mark;
+    }
+    EXPECT_EQ(runner->quietSeconds(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(ScriptTest, TapAndDragTouchAtDeviceUnits) {

@@ -95,6 +95,24 @@ TEST(Game, AutoplayScoresAndTheSameSeedPlaysTheSameGame) {
     EXPECT_EQ(stateLines(repeat.output), states);
 }
 
+TEST(Game, ARunPacedByTheClockPlaysTheSameGameAsOneFlatOut) {
+    // Paced by real time, the loop sleeps until the next step that can change anything and then
+    // runs every step due: the rules see the same steps as a run that steps back to back.
+    const std::string script = std::string(kToHome) +
+                               "press button/btn_play.png\nexpect-scene 2\n"
+                               "press item/btn_classic.png\nexpect-scene 4\nwait 2\n"
+                               "autoplay 3\nstate\nquit\n";
+    TempDir paced;
+    const ProgramRun run = tessaro::testing::runCommand(
+        "'" KELM_TESSARO "' --headless --seed 7 --script '" + paced.put("script.txt", script) +
+        "' --data '" + paced.path() + "data' 2>&1");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    TempDir flat;
+    const std::vector<std::string> states = stateLines(run.output);
+    ASSERT_EQ(states.size(), 1u) << run.output;
+    EXPECT_EQ(stateLines(play(flat, script).output), states);
+}
+
 TEST(Game, TwoBackKeysOnHomeEndTheProgram) {
     TempDir dir;
     const ProgramRun run = play(dir, std::string(kToHome) +

@@ -12,17 +12,11 @@ namespace {
 
 using engine::Color4B;
 
-class FrameTest : public tessaro::testing::OffscreenTest {
-  protected:
-    engine::SpriteFrame* frameOf(const std::string& name, Color4B color) {
-        std::string path = writePicture(name, 8, 8, [=](int, int) { return color; });
-        auto* texture = engine::TextureCache::getInstance()->addImage(path);
-        return engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 8, 8));
-    }
-};
+class FrameTest : public tessaro::testing::OffscreenTest {};
 
 TEST_F(FrameTest, AStillSceneIsNotDrawnAgain) {
-    auto* sprite = engine::Sprite::createWithSpriteFrame(frameOf("a.png", Color4B(255, 0, 0, 255)));
+    auto* sprite =
+        engine::Sprite::createWithSpriteFrame(solidFrame("a.png", Color4B(255, 0, 0, 255)));
     scene()->addChild(sprite);
     frames(1);
     auto drawn = director().getDrawnFrames();
@@ -39,7 +33,7 @@ TEST_F(FrameTest, AStillSceneIsNotDrawnAgain) {
 }
 
 TEST_F(FrameTest, HiddenAndTransparentNodesCostNothing) {
-    auto* frame = frameOf("a.png", Color4B(255, 0, 0, 255));
+    auto* frame = solidFrame("a.png", Color4B(255, 0, 0, 255));
     auto* shown = engine::Sprite::createWithSpriteFrame(frame);
     auto* hidden = engine::Sprite::createWithSpriteFrame(frame);
     auto* clear = engine::Sprite::createWithSpriteFrame(frame);
@@ -55,10 +49,10 @@ TEST_F(FrameTest, HiddenAndTransparentNodesCostNothing) {
 
 TEST_F(FrameTest, AnimateShowsEachFrameInTurnAndRestoresTheOriginal) {
     // Held here: the frames outlive the autorelease pool drained by every frame.
-    engine::RefPtr<engine::SpriteFrame> original = frameOf("o.png", Color4B(9, 9, 9, 255));
+    engine::RefPtr<engine::SpriteFrame> original = solidFrame("o.png", Color4B(9, 9, 9, 255));
     std::vector<engine::RefPtr<engine::SpriteFrame>> held{
-        frameOf("a.png", Color4B(255, 0, 0, 255)), frameOf("b.png", Color4B(0, 255, 0, 255)),
-        frameOf("c.png", Color4B(0, 0, 255, 255))};
+        solidFrame("a.png", Color4B(255, 0, 0, 255)), solidFrame("b.png", Color4B(0, 255, 0, 255)),
+        solidFrame("c.png", Color4B(0, 0, 255, 255))};
     std::vector<engine::SpriteFrame*> frames{held[0].get(), held[1].get(), held[2].get()};
     for (bool restore : {true, false}) {
         auto* sprite = engine::Sprite::createWithSpriteFrame(original.get());
@@ -83,7 +77,8 @@ TEST_F(FrameTest, AnimateShowsEachFrameInTurnAndRestoresTheOriginal) {
 }
 
 TEST_F(FrameTest, FlipActionsMirrorTheSprite) {
-    auto* sprite = engine::Sprite::createWithSpriteFrame(frameOf("a.png", Color4B(255, 0, 0, 255)));
+    auto* sprite =
+        engine::Sprite::createWithSpriteFrame(solidFrame("a.png", Color4B(255, 0, 0, 255)));
     scene()->addChild(sprite);
     sprite->runAction(
         engine::Sequence::create({engine::DelayTime::create(0.1f), engine::FlipX::create(true)}));

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "engine/render/FontCache.h"
+#include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
@@ -56,6 +57,12 @@ std::string OffscreenTest::writeText(const std::string& name, const std::string&
     std::string path = (_folder / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
+}
+
+engine::SpriteFrame* OffscreenTest::solidFrame(const std::string& name, engine::Color4B color) {
+    std::string path = writePicture(name, 8, 8, [=](int, int) { return color; });
+    auto* texture = engine::TextureCache::getInstance()->addImage(path);
+    return engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, 8, 8));
 }
 
 engine::OffscreenRenderer& OffscreenTest::renderer() {

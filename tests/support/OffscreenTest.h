@@ -17,6 +17,10 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "tests/support/EngineTest.h"
 
+namespace engine {
+class SpriteFrame;
+}
+
 namespace tessaro::testing {
 
 class OffscreenTest : public EngineTest {
@@ -30,6 +34,8 @@ class OffscreenTest : public EngineTest {
     std::string writePicture(const std::string& name, int width, int height,
                              const PixelFunction& pixels);
     std::string writeText(const std::string& name, const std::string& text);
+    // An 8 x 8 frame of one colour, from a picture of that name (owned by the pool).
+    engine::SpriteFrame* solidFrame(const std::string& name, engine::Color4B color);
     const std::filesystem::path& folder() const { return _folder; }
 
     engine::OffscreenRenderer& renderer();
