@@ -423,7 +423,7 @@ void GameScene::_setUpMode() {
 }
 
 void GameScene::_setUpMission() {
-    _moves = _board->getMapConfig().getSetting("turn_play");
+    _mission = MissionProgress(_board->getMapConfig());
     const float width = static_cast<float>(_board->getWidth()) * 92 + 64;
     _boardBox->setPreferredSize(engine::Size(width, kBoxSize.height));
     _board->setPosition(width / 2, kBoxSize.height / 2 - kBoardBelowMiddle);
@@ -549,9 +549,9 @@ GamePlayState GameScene::getState() const {
     // A lost mission's dialog shows no star and the store keeps none: neither does the state.
     state.stars = _result == "won" ? _resultStars : 0;
     if (state.mode == GameMode::Mission) {
-        state.moves = std::max(0, _moves);
-        for (const Jewel_Main_Struct& quest : _quests) {
-            state.quests[quest.x] = quest.y;
+        state.moves = std::max(0, _mission.movesLeft());
+        for (const MissionQuest& quest : _mission.quests()) {
+            state.quests[quest.code] = quest.left;
         }
     }
     if (state.mode == GameMode::Time) {

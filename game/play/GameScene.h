@@ -22,6 +22,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/scene/SpriteFrame.h"
 #include "game/board/JewelTypes.h"
+#include "game/board/MissionProgress.h"
 #include "game/level/MapConfig.h"
 #include "game/libs/WScale9Sprite.h"
 #include "game/libs/WScene.h"
@@ -96,14 +97,14 @@ class GameScene : public WScene {
     engine::ProgressTimer* getCooldownShade() const { return _cooldownShade; }
     const std::vector<engine::Sprite*>& getHighlights() const { return _highlights; }
     const std::vector<engine::Label*>& getQuestLabels() const { return _questLabels; }
-    const std::vector<Jewel_Main_Struct>& getQuests() const { return _quests; }
+    const MissionProgress& getMission() const { return _mission; }
     engine::Node* getQuestDialog() const { return _questDialog; }
     // Presses the quest intro's play button as a touch would, for the keys that stand in for
     // it; false when no intro is up or its button no longer takes touches.
     bool pressIntroPlay();
     // Pauses a game in play as the pause button does; nothing once the game is decided.
     void pauseInPlay();
-    int getMoves() const { return _moves; }
+    int getMoves() const { return _mission.movesLeft(); }
     int getTotalScore() const { return _totalScore; }
     int getCatchCount() const { return _catchCount; }
     int getRender(int slot) const;
@@ -226,7 +227,6 @@ class GameScene : public WScene {
     engine::Node* _questIcon(int code) const;
     static bool _isKnownQuest(int code);
     // The result.
-    int _stars() const;
     // The clock, the warnings and the highlight stop when the result opens.
     void _stopPlay();
     void _fillResult(bool win);
@@ -239,8 +239,6 @@ class GameScene : public WScene {
     float _clockFactor() const;
     void _armIdleHint(bool armed);
     void _showHint(bool byItself);
-    // The quests of a mission still to do: code to count left.
-    std::map<int, int> _openQuests() const;
 
     // The comfort choices as they stood when the game began.
     ComfortSettings _comfort;
@@ -283,7 +281,6 @@ class GameScene : public WScene {
 
     bool _endGame = false;
     int _countObject = 0;
-    int _moves = 0;
     int _totalScore = 0;
     int _highScore = 0;
     int _shownScore = 0;
@@ -298,7 +295,8 @@ class GameScene : public WScene {
     // What the result dialog says ended a game of points.
     std::string _endReason = "NO MORE MOVES";
     GameTallies _stats;
-    std::vector<Jewel_Main_Struct> _quests;
+    // The mission's moves, quests and verdict; set up with the mission's board.
+    MissionProgress _mission;
     std::vector<engine::Label*> _questLabels;
     std::map<int, int> _render;
     // What _pauseGame froze, so that resuming wakes exactly those.

@@ -51,7 +51,7 @@ void GameScene::_showHint(bool byItself) {
         return;
     }
     if (_mode() == GameMode::Mission && _comfort.questHint()) {
-        const QuestMoveScorer scorer(_openQuests());
+        const QuestMoveScorer scorer(_mission.openQuests());
         _board->showHintOf([&](const JewelGroups& moves) {
             return scorer.best(*_board, moves,
                                [](int count) { return engine::lookRandom(0, count - 1); });
@@ -66,14 +66,4 @@ void GameScene::_showHint(bool byItself) {
         return;
     }
     _board->sendAction(ACTION_HINT);
-}
-
-std::map<int, int> GameScene::_openQuests() const {
-    std::map<int, int> open;
-    for (const Jewel_Main_Struct& quest : _quests) {
-        if (quest.y > 0) {
-            open[quest.x] = quest.y;
-        }
-    }
-    return open;
 }

@@ -239,19 +239,16 @@ void GameScene::_addMoved() {
     if (_mode() != GameMode::Mission) {
         return;
     }
-    --_moves;
-    const int shown = std::max(0, _moves);
+    const MissionProgress::AfterMove next = _mission.useMove();
+    const int shown = std::max(0, _mission.movesLeft());
     _countLabel(_levelLabel, getRender(kSlotMoves), shown, [this](int value) {
         _render[kSlotMoves] = value;
         _levelLabel->setString(std::to_string(value));
     });
-    const bool questsDone =
-        std::all_of(_quests.begin(), _quests.end(),
-                    [](const Jewel_Main_Struct& quest) { return quest.y == 0; });
-    if (_moves == 0) {
+    if (next == MissionProgress::AfterMove::LastMoveUsed) {
         // The specials left on the board fire first; the board then asks for the verdict.
         _board->sendAction(ACTION_END_SPECIAL);
-    } else if (_moves > 0 && questsDone && !_endGame) {
+    } else if (next == MissionProgress::AfterMove::QuestsDone && !_endGame) {
         _endGame = true;
         _setVisibleLayerColor(true);
         _createBoxResult(true);
@@ -259,9 +256,7 @@ void GameScene::_addMoved() {
 }
 
 void GameScene::_endGameCheckQuest() {
-    const bool open = std::any_of(_quests.begin(), _quests.end(),
-                                  [](const Jewel_Main_Struct& quest) { return quest.y > 0; });
-    if (open) {
+    if (!_mission.wonAtTheEnd()) {
         _endGameNormal();
         return;
     }
@@ -288,18 +283,6 @@ void GameScene::_delayEndGame(bool caught) {
     if (_endGame && _countObject == 0) {
         _createBoxResult(false);
     }
-}
-
-int GameScene::_stars() const {
-    const MapConfig& map = _board->getMapConfig();
-    int stars = 1;
-    if (_moves >= map.getSetting("star_2")) {
-        stars = 2;
-    }
-    if (_moves >= map.getSetting("star_3")) {
-        stars = 3;
-    }
-    return stars;
 }
 
 void GameScene::_createBoxResult(bool win) {
@@ -339,7 +322,8 @@ void GameScene::_fillResult(bool win) {
     const int score = _stats.get(GameTallies::kScore);
     if (mode == GameMode::Mission) {
         const int level = _level();
-        _resultStars = _stars();
+        _mission.decide(win);
+        _resultStars = _mission.stars();
         _boxResult->startShowStar(!win, _resultStars);
         _boxResult->setTitle("LEVEL " + std::to_string(level), win ? "COMPLETE" : "FAILED");
         _boxResult->setStarScore(score);

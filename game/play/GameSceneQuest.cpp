@@ -20,7 +20,6 @@
 namespace {
 
 constexpr const char* kFont = "font/Riffic Free Medium.ttf";
-constexpr int kMaxQuests = 4;
 constexpr float kRise = 46;
 
 engine::Color3B questColour(int code) {
@@ -139,12 +138,7 @@ engine::Node* GameScene::_questIcon(int code) const {
 
 void GameScene::_playIntro() {
     _after(0.5f, [this] { _setVisibleLayerColor(true); });
-    _quests.clear();
-    for (const auto& [code, count] : _board->getMapConfig()._mapQuest) {
-        if (code != 0 && count != 0 && _quests.size() < kMaxQuests) {
-            _quests.push_back(Jewel_Main_Struct{code, count});
-        }
-    }
+    const std::vector<MissionQuest>& quests = _mission.quests();
 
     auto* dialog = WSprite::create("dialog/dialog_small.png");
     dialog->setPosition(_boxCentre());
@@ -157,25 +151,25 @@ void GameScene::_playIntro() {
 
     const engine::Size size = dialog->getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
-    const auto n = static_cast<int>(_quests.size());
+    const auto n = static_cast<int>(quests.size());
     // The counts alone ("12 12") say nothing of what to do with them.
     auto* heading = countLabel(0, 30);
-    heading->setString("CLEAR IN " + std::to_string(_moves) + " MOVES");
+    heading->setString("CLEAR IN " + std::to_string(_mission.movesLeft()) + " MOVES");
     heading->setPosition(centre.x, centre.y + 150 - kRise);
     dialog->addChild(heading, 1);
     fadeInRising(heading, 0.6f);
     for (int i = 0; i < n; ++i) {
-        const Jewel_Main_Struct& quest = _quests[static_cast<std::size_t>(i)];
+        const MissionQuest& quest = quests[static_cast<std::size_t>(i)];
         const float d = static_cast<float>(i + 1) * 0.2f + 0.5f;
         const float x = centre.x + (static_cast<float>(i) - static_cast<float>(n - 1) / 2) *
                                        getSize().width / 7;
-        engine::Node* icon = _questIcon(quest.x);
+        engine::Node* icon = _questIcon(quest.code);
         icon->setPosition(x, centre.y);
         dialog->addChild(icon, 1);
         fadeInRising(icon, d);
-        engine::Label* label = countLabel(quest.y, 35);
-        label->setColor(questColour(quest.x));
-        label->setTag(quest.x);
+        engine::Label* label = countLabel(quest.left, 35);
+        label->setColor(questColour(quest.code));
+        label->setTag(quest.code);
         label->setPosition(x, centre.y - 92);
         dialog->addChild(label, 1);
         fadeInRising(label, d);
@@ -222,7 +216,7 @@ void GameScene::_closeIntro(WButtonSprite* button) {
         fadeOutRising(child, static_cast<float>(index / 2 + 1) * 0.2f);
         ++index;
     }
-    const auto n = static_cast<float>(_quests.size());
+    const auto n = static_cast<float>(_mission.quests().size());
     dialog->runAction(engine::Sequence::create(
         {engine::DelayTime::create((n + 1) * 0.2f), engine::FadeOut::create(0.2f),
          engine::CallFunc::create([this] {
@@ -242,20 +236,21 @@ void GameScene::_closeIntro(WButtonSprite* button) {
 
 void GameScene::_createQuestShow() {
     const float width = getSize().width;
-    const auto n = static_cast<int>(_quests.size());
+    const std::vector<MissionQuest>& quests = _mission.quests();
+    const auto n = static_cast<int>(quests.size());
     for (int p = 0; p < n; ++p) {
-        const Jewel_Main_Struct& quest = _quests[static_cast<std::size_t>(p)];
+        const MissionQuest& quest = quests[static_cast<std::size_t>(p)];
         const float x = (width - 225) - static_cast<float>(n - 1) * 45 + static_cast<float>(p) * 90;
         const float delay = static_cast<float>(p) * 0.2f;
-        engine::Node* icon = _questIcon(quest.x);
+        engine::Node* icon = _questIcon(quest.code);
         icon->setScale(0.85f);
         icon->setPosition(width + 200, 140);
         _topBar->addChild(icon, 11);
-        engine::Label* label = countLabel(quest.y, 30);
-        label->setTag(quest.x);
+        engine::Label* label = countLabel(quest.left, 30);
+        label->setTag(quest.code);
         label->setPosition(width + 200, 84);
         _topBar->addChild(label, 11);
-        _render[p] = quest.y;
+        _render[p] = quest.left;
         _questLabels.push_back(label);
         for (auto [node, y] :
              {std::pair{icon, 140.0f}, std::pair{static_cast<engine::Node*>(label), 84.0f}}) {
@@ -265,30 +260,26 @@ void GameScene::_createQuestShow() {
         }
     }
     _showLevelLabel(true);
-    _countLabel(_levelLabel, getRender(kSlotMoves), _moves, [this](int value) {
+    _countLabel(_levelLabel, getRender(kSlotMoves), _mission.movesLeft(), [this](int value) {
         _render[kSlotMoves] = value;
         _levelLabel->setString(std::to_string(value));
     });
 }
 
 void GameScene::_subQuestWithDelay(int code, float delay, int count) {
-    for (Jewel_Main_Struct& quest : _quests) {
-        if (quest.x == code && quest.y > 0) {
-            quest.y = std::max(0, quest.y - count);
-            break;
-        }
-    }
+    _mission.subQuest(code, count);
     _after(delay, [this, code] { _updateQuest(code); });
 }
 
 void GameScene::_updateQuest(int code) {
-    for (std::size_t i = 0; i < _questLabels.size() && i < _quests.size(); ++i) {
-        if (_quests[i].x != code) {
+    const std::vector<MissionQuest>& quests = _mission.quests();
+    for (std::size_t i = 0; i < _questLabels.size() && i < quests.size(); ++i) {
+        if (quests[i].code != code) {
             continue;
         }
         const int slot = static_cast<int>(i);
         engine::Label* label = _questLabels[i];
-        _countLabel(label, getRender(slot), _quests[i].y, [this, slot, label](int value) {
+        _countLabel(label, getRender(slot), quests[i].left, [this, slot, label](int value) {
             _render[slot] = value;
             label->setString(std::to_string(value));
         });
@@ -302,8 +293,9 @@ void GameScene::_addScient(engine::Node* piece, float) {
     }
     _takeOverPiece(piece, 51);
     engine::Vec2 target;
-    for (std::size_t i = 0; i < _questLabels.size() && i < _quests.size(); ++i) {
-        if (_quests[i].x == QUEST_SCIENT) {
+    const std::vector<MissionQuest>& quests = _mission.quests();
+    for (std::size_t i = 0; i < _questLabels.size() && i < quests.size(); ++i) {
+        if (quests[i].code == QUEST_SCIENT) {
             const engine::Vec2 icon = _questLabels[i]->getPosition() + engine::Vec2(0, 56);
             target = _background->convertToNodeSpace(_topBar->convertToWorldSpace(icon));
             break;

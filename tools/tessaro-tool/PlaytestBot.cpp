@@ -13,36 +13,13 @@
 #include "game/board/JewelGame.h"
 #include "game/board/JewelItem.h"
 #include "game/board/JewelLayout.h"
+#include "game/board/MissionProgress.h"
 
 namespace tool {
 namespace {
 
 // Longest a move may take to settle before the bot gives the game up as lost.
 constexpr float kSettleLimit = 60;
-constexpr std::size_t kMostQuests = 4;
-// The points quest: what the board scores counts towards it.
-constexpr int kPointsQuest = 10;
-
-// What the game screen keeps of a mission while it is played.
-struct MissionTally {
-    std::map<int, int> open;  // quest code -> still to do
-    int movesLeft = 0;
-    int score = 0;
-    bool verdict = false;  // the board has had its last word (after the last move's specials)
-
-    bool questsDone() const {
-        return std::all_of(open.begin(), open.end(), [](const auto& q) { return q.second <= 0; });
-    }
-    bool wants(int code) const {
-        const auto found = open.find(code);
-        return found != open.end() && found->second > 0;
-    }
-    void sub(int code, int count) {
-        if (wants(code)) {
-            open[code] -= count;
-        }
-    }
-};
 
 void touch(engine::EventTouch::Code code, const JewelGame& board, const Jewel_Main_Struct& cell) {
     const engine::Vec2 point = board.convertToWorldSpace(board._getPositionByXY(cell.x, cell.y));
@@ -74,7 +51,7 @@ int overlayQuest(const JewelGame& board, int x, int y) {
 // How much a move is worth to a player who reads the quests: every piece it clears, more for
 // the ones the quests ask for (a colour, an overlay, a special to fire), more again for a line
 // long enough to make a special, and for lines under a scient, which bring it down.
-int worth(const JewelGame& board, const MissionTally& tally, const JewelList& line) {
+int worth(const JewelGame& board, const MissionProgress& tally, const JewelList& line) {
     int value = static_cast<int>(line.size()) * 10;
     if (line.size() >= 4) {
         value += line.size() >= 5 ? 40 : 20;
@@ -158,33 +135,31 @@ PlaytestGame PlaytestBot::play(const std::string& mapPath) {
     board->setScale(480.0f / 800.0f);
     board->setPosition(240, 426.5f);
 
-    const MapConfig& map = board->getMapConfig();
-    MissionTally tally;
-    for (const auto& [code, count] : map._mapQuest) {
-        if (code != 0 && count > 0 && tally.open.size() < kMostQuests) {
-            tally.open[code] = count;
-        }
-    }
-    game.moves = map.getSetting("turn_play");
-    tally.movesLeft = game.moves;
-    board->callbackAddScore = [&tally](int points) {
-        tally.score += points;
-        tally.sub(kPointsQuest, points);
+    // The mission is counted as the game screen counts it, from the same reports.
+    MissionProgress tally(board->getMapConfig());
+    game.moves = tally.movesLeft();
+    board->callbackAddScore = [&tally, &game](int points) {
+        game.score += points;
+        tally.addPoints(points);
     };
-    board->callbackSubQuest = [&tally](int code, float, int count) { tally.sub(code, count); };
+    board->callbackSubQuest = [&tally](int code, float, int count) { tally.subQuest(code, count); };
     board->callbackAddMoved = [&tally, board] {
-        if (--tally.movesLeft == 0) {
+        if (tally.useMove() == MissionProgress::AfterMove::LastMoveUsed) {
             // The specials left on the board fire, then the board asks for the verdict.
             board->sendAction(ACTION_END_SPECIAL);
         }
     };
-    board->callbackEndGameCheckQuest = [&tally] { tally.verdict = true; };
-    board->callbackEndGameNormal = [&tally] { tally.verdict = true; };
+    board->callbackEndGameCheckQuest = [&tally] { tally.decide(tally.wonAtTheEnd()); };
+    board->callbackEndGameNormal = [&tally] { tally.decide(false); };
 
+    // The bot stops the moment the quests are done, even in the middle of a cascade, and counts
+    // the move that did it as not yet used: the difficulty curve in docs/levels-curve.md was
+    // fitted so. The game screen ends the mission once that move has settled.
     const auto over = [&tally] {
-        return tally.verdict || (tally.questsDone() && tally.movesLeft > 0);
+        return tally.verdict() != MissionProgress::Verdict::Open ||
+               (tally.questsDone() && tally.movesLeft() > 0);
     };
-    while (settle(*board, over) && !over() && tally.movesLeft > 0) {
+    while (settle(*board, over) && !over() && tally.movesLeft() > 0) {
         const std::vector<JewelSwap> swaps = board->findSwaps();
         const JewelGroups lines = board->_findListItemsCanSwap();
         if (swaps.empty() || swaps.size() != lines.size()) {
@@ -214,21 +189,14 @@ PlaytestGame PlaytestBot::play(const std::string& mapPath) {
         engine::Director::getInstance()->advance(engine::Director::kFrameStep);
     }
     auto* director = engine::Director::getInstance();
-    for (float waited = 0; tally.movesLeft <= 0 && !tally.verdict && waited < kSettleLimit;
+    for (float waited = 0; tally.movesLeft() <= 0 && !over() && waited < kSettleLimit;
          waited += engine::Director::kFrameStep) {
         director->advance(engine::Director::kFrameStep);
     }
-    game.score = tally.score;
     game.won = tally.questsDone();
     if (game.won) {
-        game.movesLeft = std::max(0, tally.movesLeft);
-        game.stars = 1;
-        if (game.movesLeft >= map.getSetting("star_2")) {
-            game.stars = 2;
-        }
-        if (game.movesLeft >= map.getSetting("star_3")) {
-            game.stars = 3;
-        }
+        game.movesLeft = std::max(0, tally.movesLeft());
+        game.stars = tally.stars();
     }
     return game;
 }
