@@ -1,6 +1,9 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/SdlEventPump.h"
 #include "tests/support/BoardTest.h"
+#include "tests/support/SdlEvents.h"
 
 using tessaro::testing::BoardTest;
 
@@ -115,4 +118,41 @@ TEST_F(BoardTest, ASecondFingerIsIgnoredWhileTheFirstIsDown) {
     touchUp(cellPoint(1, 1), 0);
     touchUp(cellPoint(2, 1), 1);
     frames(1);
+}
+
+// Fingers as a phone's touch screen gives them (fractions of the window), put on SDL's queue and
+// read by the real event pump: the board still follows one finger at a time, and a finger held
+// while the app goes to the background is let go, so the next one plays.
+TEST_F(BoardTest, FingersThroughTheEventPumpFollowTheOneFingerRule) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    build(mapText(4, 3, kNoLines));
+    engine::SdlEventPump pump;
+    const engine::Size frame = director().getFrameSize();
+    const auto finger = [&](Uint32 type, SDL_FingerID id, int x, int y) {
+        const engine::Vec2 at = deviceToWindow(cellPoint(x, y));
+        tessaro::testing::pushFinger(type, id, at.x / frame.width, at.y / frame.height);
+        pump.pollAll();
+        frames(1);
+    };
+    JewelItem* piece = board->getItem(0, 1);
+    finger(SDL_FINGERDOWN, 40, 0, 1);
+    finger(SDL_FINGERDOWN, 41, 2, 1);
+    EXPECT_FALSE(board->getItem(2, 1)->getProperties(PROPERTY_SELECT));
+    finger(SDL_FINGERMOTION, 41, 1, 1);
+    EXPECT_TRUE(board->getCanTouch()) << "the second finger moved a piece";
+    finger(SDL_FINGERMOTION, 40, 1, 1);
+    EXPECT_EQ(board->getItem(1, 1), piece);
+    finger(SDL_FINGERUP, 40, 1, 1);
+    finger(SDL_FINGERUP, 41, 1, 1);
+    settle();
+
+    finger(SDL_FINGERDOWN, 42, 0, 0);
+    tessaro::testing::pushEvent(SDL_APP_WILLENTERBACKGROUND);
+    tessaro::testing::pushEvent(SDL_APP_DIDENTERFOREGROUND);
+    pump.pollAll();
+    finger(SDL_FINGERDOWN, 43, 3, 0);
+    EXPECT_TRUE(board->getItem(3, 0)->getProperties(PROPERTY_SELECT));
+    finger(SDL_FINGERUP, 43, 3, 0);
+    finger(SDL_FINGERUP, 42, 0, 0);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }

@@ -1,4 +1,5 @@
-// SDL's input as the engine's: mouse and fingers as touches through show-all, keys, focus.
+// SDL's input as the engine's, put on SDL's own queue as the platform puts it there: mouse and
+// fingers as touches through show-all, keys, focus, and a phone's life.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Touch.h"
 #include "engine/render/SdlEventPump.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/SdlEvents.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ class Lifecycle : public engine::Application {
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override { ++backgrounds; }
     void applicationWillEnterForeground() override { ++foregrounds; }
-    int backgrounds = 0, foregrounds = 0;
+    void applicationDidReceiveMemoryWarning() override { ++memoryWarnings; }
+    int backgrounds = 0, foregrounds = 0, memoryWarnings = 0;
 };
 
 class InputTest : public tessaro::testing::EngineTest {
@@ -33,6 +36,7 @@ class InputTest : public tessaro::testing::EngineTest {
 
     void SetUp() override {
         EngineTest::SetUp();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
         auto* touches = engine::EventListenerTouchOneByOne::create();
         touches->onTouchBegan = [this](engine::Touch* t, engine::Event*) {
             seen.push_back({t->getId(), t->getLocation(), 'b'});
@@ -49,11 +53,23 @@ class InputTest : public tessaro::testing::EngineTest {
         };
         director().getEventDispatcher()->addEventListenerWithFixedPriority(touches, -1);
         auto* keys = engine::EventListenerKeyboard::create();
+        keys->onKeyPressed = [this](engine::KeyCode key, engine::Event*) {
+            pressedKeys.push_back(key);
+        };
         keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
             released.push_back(key);
         };
         director().getEventDispatcher()->addEventListenerWithFixedPriority(keys, -1);
         pump.setApplication(&app);
+    }
+    void TearDown() override {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        EngineTest::TearDown();
+    }
+    // Through SDL's queue and the pump's poll, as a frame reads it.
+    void send(SDL_Event& e) {
+        tessaro::testing::pushOnQueue(e);
+        pump.pollAll();
     }
 
     void mouse(Uint32 type, int x, int y, Uint32 which = 0) {
@@ -65,32 +81,32 @@ class InputTest : public tessaro::testing::EngineTest {
             e.button.x = x, e.button.y = y, e.button.which = which;
             e.button.button = SDL_BUTTON_LEFT;
         }
-        pump.handle(e);
+        send(e);
     }
     void finger(Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x, e.tfinger.y = y;
-        pump.handle(e);
+        tessaro::testing::pushFinger(type, id, x, y);
+        pump.pollAll();
     }
-    void key(Uint32 type, SDL_Keycode code, Uint16 mod = 0) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = code;
-        e.key.keysym.mod = mod;
-        pump.handle(e);
+    void key(Uint32 type, SDL_Keycode code, Uint16 mod = 0,
+             SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+        tessaro::testing::pushKey(type, code, scancode, mod);
+        pump.pollAll();
     }
     void window(Uint8 what) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.event = what;
-        pump.handle(e);
+        send(e);
+    }
+    void life(Uint32 type) {
+        tessaro::testing::pushEvent(type);
+        pump.pollAll();
     }
 
     engine::SdlEventPump pump;
     Lifecycle app;
     std::vector<Seen> seen;
+    std::vector<engine::KeyCode> pressedKeys;
     std::vector<engine::KeyCode> released;
 };
 
@@ -140,6 +156,77 @@ TEST_F(InputTest, FingersAreTouchesOfTheirOwnAndNeverAlsoTheMouse) {
     EXPECT_EQ(seen.size(), 4u);
 }
 
+TEST_F(InputTest, SeveralFingersAtOnceAreTouchesOfTheirOwnAtTheirFractionsOfTheWindow) {
+    // A phone standing up, 1080 x 1920 pixels: the design (480 x 853) fills it at 2.25, with a
+    // bar of 0.375 pixels above and below.
+    director().setFrameSize(1080, 1920);
+    finger(SDL_FINGERDOWN, 11, 0.25f, 0.75f);
+    finger(SDL_FINGERDOWN, 12, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 13, 1.0f, 0.0f);
+    finger(SDL_FINGERMOTION, 12, 0.6f, 0.5f);
+    finger(SDL_FINGERMOTION, 99, 0.1f, 0.1f);  // a finger never seen down is nobody's touch
+    finger(SDL_FINGERUP, 11, 0.25f, 0.75f);
+    finger(SDL_FINGERDOWN, 14, 0.1f, 0.9f);  // a new finger while two are held
+    finger(SDL_FINGERUP, 13, 1.0f, 0.0f);
+    finger(SDL_FINGERUP, 12, 0.6f, 0.5f);
+    finger(SDL_FINGERUP, 14, 0.1f, 0.9f);
+    struct Expected {
+        int id;
+        char phase;
+        Vec2 design;
+    } expected[] = {
+        {1, 'b', Vec2(120, 213.17f)}, {2, 'b', Vec2(240, 426.5f)},  {3, 'b', Vec2(480, 853.17f)},
+        {2, 'm', Vec2(288, 426.5f)},  {1, 'e', Vec2(120, 213.17f)}, {4, 'b', Vec2(48, 85.17f)},
+        {3, 'e', Vec2(480, 853.17f)}, {2, 'e', Vec2(288, 426.5f)},  {4, 'e', Vec2(48, 85.17f)},
+    };
+    ASSERT_EQ(seen.size(), std::size(expected));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].id, expected[i].id);
+        EXPECT_EQ(seen[i].phase, expected[i].phase);
+        EXPECT_NEAR(seen[i].at.x, expected[i].design.x, 0.05f);
+        EXPECT_NEAR(seen[i].at.y, expected[i].design.y, 0.05f);
+    }
+}
+
+TEST_F(InputTest, ThePhonesLifeReachesTheApplicationInItsOrder) {
+    int quits = 0;
+    pump.setHooks({.quit = [&] { ++quits; },
+                   .toggleFullscreen = nullptr,
+                   .resized = nullptr,
+                   .exposed = nullptr,
+                   .renderReset = nullptr});
+    finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+    struct Step {
+        Uint32 event;
+        int backgrounds, foregrounds, memoryWarnings, quits;
+        bool inBackground;
+    } steps[] = {
+        {SDL_APP_WILLENTERBACKGROUND, 1, 0, 0, 0, true},
+        {SDL_APP_DIDENTERBACKGROUND, 1, 0, 0, 0, true},
+        {SDL_APP_LOWMEMORY, 1, 0, 1, 0, true},
+        // Not back yet: the drawing surface returns with the next one.
+        {SDL_APP_WILLENTERFOREGROUND, 1, 0, 1, 0, true},
+        {SDL_APP_DIDENTERFOREGROUND, 1, 1, 1, 0, false},
+        {SDL_APP_DIDENTERFOREGROUND, 1, 1, 1, 0, false},
+        {SDL_APP_DIDENTERBACKGROUND, 2, 1, 1, 0, true},
+        {SDL_APP_TERMINATING, 2, 1, 1, 1, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.event);
+        life(step.event);
+        EXPECT_EQ(app.backgrounds, step.backgrounds);
+        EXPECT_EQ(app.foregrounds, step.foregrounds);
+        EXPECT_EQ(app.memoryWarnings, step.memoryWarnings);
+        EXPECT_EQ(quits, step.quits);
+        EXPECT_EQ(pump.isInBackground(), step.inBackground);
+    }
+    // The finger held when the app went away never comes up: it was cancelled there.
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].phase, 'c');
+    EXPECT_EQ(seen[1].id, 1);
+}
+
 TEST_F(InputTest, EscapeAndAndroidBackAreTheBackKeyAndF11TogglesFullscreen) {
     int toggles = 0;
     pump.setHooks({.quit = nullptr,
@@ -147,16 +234,24 @@ TEST_F(InputTest, EscapeAndAndroidBackAreTheBackKeyAndF11TogglesFullscreen) {
                    .resized = nullptr,
                    .exposed = nullptr,
                    .renderReset = nullptr});
-    for (SDL_Keycode code : {SDLK_ESCAPE, SDLK_AC_BACK}) {
-        key(SDL_KEYDOWN, code);
-        key(SDL_KEYUP, code);
-    }
+    key(SDL_KEYDOWN, SDLK_ESCAPE, 0, SDL_SCANCODE_ESCAPE);
+    key(SDL_KEYUP, SDLK_ESCAPE, 0, SDL_SCANCODE_ESCAPE);
+    // The back key as Android's SDL sends it, a held key's repeats included.
+    key(SDL_KEYDOWN, SDLK_AC_BACK, 0, SDL_SCANCODE_AC_BACK);
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.sym = SDLK_AC_BACK;
+    repeat.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    send(repeat);
+    key(SDL_KEYUP, SDLK_AC_BACK, 0, SDL_SCANCODE_AC_BACK);
     key(SDL_KEYDOWN, SDLK_F11);
     key(SDL_KEYUP, SDLK_F11);
     key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
     key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
     EXPECT_EQ(released,
               (std::vector<engine::KeyCode>{engine::KeyCode::Back, engine::KeyCode::Back}));
+    EXPECT_EQ(pressedKeys, released);
     EXPECT_EQ(toggles, 2);
 }
 

@@ -14,6 +14,9 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/platform/audio/ChunkCache.h"
+#include "engine/platform/audio/SimpleAudioEngine.h"
+#include "engine/render/SdlEventPump.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/PageView.h"
@@ -22,6 +25,7 @@
 #include "game/bridge/HostCall.h"
 #include "game/bridge/WHelper.h"
 #include "game/bridge/WHelperAndroid.h"
+#include "game/libs/WAudioControl.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WFile.h"
@@ -41,6 +45,7 @@
 #include "game/shell/screens/SplashScene.h"
 #include "game/shell/startup/GameApplication.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/SdlEvents.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -361,6 +366,61 @@ TEST_F(StartupTest, TheBackKeyLeadsBackOneScreenAndQuitsFromHome) {
     advance(1.9f);
     backKey();
     EXPECT_EQ(_quits, 1);
+}
+
+// The phone's life as SDL's Android port sends it, through the real event pump into the game.
+TEST_F(StartupTest, BackgroundStopsPlayAndSoundLowMemoryLetsCachesGoTerminatingQuits) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    launchToHome();
+    int ends = 0;
+    engine::SdlEventPump pump;
+    pump.setApplication(&_game);
+    pump.setHooks({.quit = [&ends] { ++ends; },
+                   .toggleFullscreen = nullptr,
+                   .resized = nullptr,
+                   .exposed = nullptr,
+                   .renderReset = nullptr});
+    const auto send = [&pump](Uint32 type) {
+        tessaro::testing::pushEvent(type);
+        pump.pollAll();
+    };
+    auto* music = engine::SimpleAudioEngine::getInstance();
+    ASSERT_TRUE(music->isBackgroundMusicPlaying());
+
+    send(SDL_APP_WILLENTERBACKGROUND);
+    send(SDL_APP_DIDENTERBACKGROUND);
+    EXPECT_FALSE(director().isAnimating());
+    EXPECT_FALSE(music->isBackgroundMusicPlaying());
+    send(SDL_APP_WILLENTERFOREGROUND);
+    EXPECT_FALSE(director().isAnimating());
+    send(SDL_APP_DIDENTERFOREGROUND);
+    EXPECT_TRUE(director().isAnimating());
+    EXPECT_TRUE(music->isBackgroundMusicPlaying());
+
+    // A picture not on show and a sound decoded but not playing go; what is on show and what
+    // plays stay.
+    auto* pictures = engine::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(WSupport::checkTextureCache("bg/bg2.png", true));
+    ASSERT_NE(pictures->getSpriteFrameByName("bg/bg_home.png"), nullptr);
+    auto* audio = WAudioControl::getInstance();
+    audio->preloadEffect("sound/snd_button.mp3");
+    audio->playEffectSound("sound/snd_box_break.mp3", true, nullptr);
+    auto& sounds = engine::ChunkCache::getInstance();
+    ASSERT_TRUE(sounds.isLoaded("sound/snd_button.mp3"));
+    frames(1);
+    send(SDL_APP_LOWMEMORY);
+    EXPECT_EQ(pictures->getSpriteFrameByName("bg/bg2.png"), nullptr);
+    EXPECT_NE(pictures->getSpriteFrameByName("bg/bg_home.png"), nullptr);
+    EXPECT_FALSE(sounds.isLoaded("sound/snd_button.mp3"));
+    EXPECT_TRUE(sounds.isLoaded("sound/snd_box_break.mp3"));
+    EXPECT_TRUE(music->isBackgroundMusicPlaying());
+    // What went is read again when asked for.
+    EXPECT_TRUE(WSupport::checkTextureCache("bg/bg2.png", true));
+    audio->stopEffectSound("sound/snd_box_break.mp3");
+
+    send(SDL_APP_TERMINATING);
+    EXPECT_EQ(ends, 1);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 TEST_F(StartupTest, HomeFoldsItsGroupOutOnlyOncePerTurnAndButtonsOpenTheirDialogs) {

@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/audio/AudioDevice.h"
+#include "engine/platform/audio/SoundChannels.h"
 
 namespace engine {
 
@@ -69,6 +70,25 @@ void ChunkCache::clear(const std::function<void(Mix_Chunk*)>& beforeFree) {
         unload(_entries.begin()->first, beforeFree);
     }
     _failed.clear();
+}
+
+std::size_t ChunkCache::releaseIdle() {
+    const SoundChannels& channels = SoundChannels::getInstance();
+    const auto idle = [&channels](const ChunkPtr& chunk) {
+        return !channels.isPlayingChunk(chunk.get());
+    };
+    std::size_t released = 0;
+    for (auto entry = _entries.begin(); entry != _entries.end();) {
+        released += std::erase_if(entry->second.pitched,
+                                  [&idle](const auto& pitched) { return idle(pitched.second); });
+        if (entry->second.pitched.empty() && idle(entry->second.original)) {
+            entry = _entries.erase(entry);
+            ++released;
+        } else {
+            ++entry;
+        }
+    }
+    return released;
 }
 
 ChunkCache::ChunkPtr ChunkCache::decode(const std::string& path) {

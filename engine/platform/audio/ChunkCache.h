@@ -34,6 +34,10 @@ class ChunkCache {
     // still plays it.
     void unload(const std::string& path, const std::function<void(Mix_Chunk*)>& beforeFree);
     void clear(const std::function<void(Mix_Chunk*)>& beforeFree);
+    // Frees every decoded sound (and pitched copy) that no channel plays or holds paused, as
+    // when the system is short of memory; they decode again when next asked for. Answers how
+    // many sounds were let go.
+    std::size_t releaseIdle();
 
     static constexpr float kMinPitch = 0.25f;
     static constexpr float kMaxPitch = 4.0f;

@@ -190,6 +190,12 @@ void SoundChannels::stopChunk(const Mix_Chunk* chunk) {
     }
 }
 
+bool SoundChannels::isPlayingChunk(const Mix_Chunk* chunk) const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return std::any_of(_channels.begin(), _channels.end(),
+                       [chunk](const Channel& c) { return c.id >= 0 && c.chunk == chunk; });
+}
+
 void SoundChannels::pause(int id) {
     int channel = -1;
     {

@@ -49,6 +49,8 @@ class SoundChannels {
     void setLoop(int id, bool loop);
 
     bool isActive(int id) const;
+    // Whether some channel plays `chunk` or holds it paused.
+    bool isPlayingChunk(const Mix_Chunk* chunk) const;
     bool isPaused(int id) const;
     // The playing time of one pass, or -1 for an id that is not active.
     double durationOf(int id) const;

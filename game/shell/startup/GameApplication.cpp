@@ -7,7 +7,9 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/platform/audio/ChunkCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "game/board/GameDefine.h"
 #include "game/bridge/WHelper.h"
 #include "game/bridge/services/BridgeServices.h"
@@ -16,6 +18,7 @@
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WFile.h"
+#include "game/libs/WSupport.h"
 #include "game/libs/WXmlReader.h"
 #include "game/progress/AchievementController.h"
 #include "game/progress/DatabaseController.h"
@@ -141,6 +144,16 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     WAudioControl::getInstance()->pauseAll();
+}
+
+void GameApplication::applicationDidReceiveMemoryWarning() {
+    auto* textures = engine::TextureCache::getInstance();
+    const std::size_t pictures =
+        WSupport::releaseLargeUnusedPictures().size() + textures->dropPrefetched().size();
+    textures->removeUnusedTextures();
+    const std::size_t sounds = engine::ChunkCache::getInstance().releaseIdle();
+    engine::log("Low memory: let go of %zu pictures not on show and %zu sounds not playing",
+                pictures, sounds);
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -1,8 +1,9 @@
 // GameApplication: what the platform calls when the game starts, goes to the background and
-// comes back; the same steps for the desktop and the phone's host. Start-up sets the cipher key
-// before any file is read, fixes the design and device sizes from the frame, writes the search
-// paths, prepares what the root scene needs (texts, audio, level count, saved progress), fills
-// the tables of screens, dialogs and hooks that the lower libraries own, and runs the root scene.
+// comes back, or is short of memory; the same steps for the desktop and the phone's host. Start-up
+// sets the cipher key before any file is read, fixes the design and device sizes from the frame,
+// writes the search paths, prepares what the root scene needs (texts, audio, level count, saved
+// progress), fills the tables of screens, dialogs and hooks that the lower libraries own, and runs
+// the root scene.
 //
 //     GameApplication game({.quit = [&] { shell.requestQuit(); }});
 //     shell.run(game);
@@ -35,6 +36,9 @@ class GameApplication : public engine::Application {
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // Lets go of the pictures not on show and the decoded sounds not playing; each is read
+    // again when next asked for.
+    void applicationDidReceiveMemoryWarning() override;
 
     // The steps one by one, for hosts and tests that need only some of them.
     static void installProtection();
