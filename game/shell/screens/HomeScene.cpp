@@ -4,6 +4,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Skeleton.h"
 #include "game/bridge/BridgeTypes.h"
 #include "game/bridge/WHelper.h"
@@ -24,6 +25,7 @@ constexpr const char* kFont = "font/Riffic Free Medium.ttf";
 constexpr int kQuitNoticeTag = 32;
 constexpr int kQuitNoticeZ = 100;
 constexpr float kQuitFadeSeconds = 0.3f;
+constexpr float kQuitBandPadding = 24;
 
 // Where each fold-out button goes when the group opens.
 const std::array<engine::Vec2, 4> kFoldOut = {
@@ -186,6 +188,14 @@ void HomeScene::_askForASecondBack() {
         _quitNotice->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
         _quitNotice->enableShadow(engine::Color4B(0, 0, 0, 255), engine::Size(2, -2));
         _quitNotice->setPosition(getSize().width / 2, getSize().height / 4);
+        // A dark band behind the words keeps them readable over the shelf and the character.
+        const engine::Size words = _quitNotice->getContentSize();
+        auto* band = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150),
+                                                words.width + 2 * kQuitBandPadding,
+                                                words.height + kQuitBandPadding);
+        band->setPosition(-kQuitBandPadding, -kQuitBandPadding / 2);
+        _quitNotice->addChild(band, -1);
+        _quitNotice->setCascadeOpacityEnabled(true);
         addChild(_quitNotice, kQuitNoticeZ);
     }
     _quitNotice->setVisible(true);
