@@ -5,6 +5,7 @@
 
 #include "game/board/JewelBackground.h"
 #include "game/board/JewelGame.h"
+#include "game/board/JewelItem.h"
 #include "game/board/JewelMatcher.h"
 
 namespace {
@@ -14,11 +15,51 @@ constexpr int kScoreQuest = 10;
 // What the move hands each quest code, before the caps.
 using Tally = std::map<int, int>;
 
+// The quest a piece counts towards when it goes, beside its colour's: a special set off or a
+// collectable (0 for a plain piece).
+int pieceQuest(const JewelItem& item) {
+    if (item.isClock()) {
+        return QUEST_CLOCK;
+    }
+    if (item.isBoomber()) {
+        return QUEST_BOOMBER;
+    }
+    if (item.isButterfly()) {
+        return QUEST_BUTTERFLY;
+    }
+    if (item.getInformation().type == JEWEL_SPECIAL) {
+        return QUEST_SPECIAL_BASE + static_cast<int>(DESTROY_COLOR);
+    }
+    const int destroy = item.getDestroyType();
+    return destroy > DESTROY_NONE ? QUEST_SPECIAL_BASE + destroy : 0;
+}
+
+// A scient comes down when a line under it goes: every cleared cell below one counts.
+void countScients(const JewelGame& board, const JewelList& move, Tally& tally) {
+    for (int x = 0; x < board.getWidth(); ++x) {
+        for (int y = 0; y < board.getHeight(); ++y) {
+            const JewelItem* item = board.getItem(x, y);
+            if (!item || !item->isScient()) {
+                continue;
+            }
+            const bool under = std::any_of(move.begin(), move.end(), [x, y](const auto& cell) {
+                return cell.x == x && cell.y < y;
+            });
+            tally[QUEST_SCIENT] += under ? 1 : 0;
+        }
+    }
+}
+
 void countPieces(const JewelGame& board, const JewelList& move, Tally& tally) {
     for (const Jewel_Main_Struct& record : move) {
-        if (record.destroy > 0) {
+        const JewelItem* item = board.getItem(record.x, record.y);
+        const int special = item ? pieceQuest(*item) : 0;
+        if (special != 0) {
+            ++tally[special];
+        } else if (record.destroy > 0) {
             ++tally[QUEST_SPECIAL_BASE + record.destroy];
-        } else if (record.type >= JEWEL_BLUE && record.type <= JEWEL_YELLOW) {
+        }
+        if (jewel::isColour(record.type) && (!item || item->getDestroyType() <= DESTROY_NONE)) {
             ++tally[record.type];
         }
         if (const JewelBackground* overlay = board.getBreak(record.x, record.y)) {
@@ -28,6 +69,7 @@ void countPieces(const JewelGame& board, const JewelList& move, Tally& tally) {
         }
     }
     tally[kScoreQuest] += static_cast<int>(move.size()) * QuestMoveScorer::kPointsPerPiece;
+    countScients(board, move, tally);
 }
 
 // The special the line makes, by the board's own rule (0 for none).

@@ -1,16 +1,16 @@
 // QuestMoveScorer: how much one move helps a mission's open quests. A move (the records one
 // swap destroys, as the move search lists them) counts what it destroys towards the quests:
-// plain pieces of a quest's colour, the specials it sets off, the overlays it breaks, its
-// points, and the special its line makes. Each quest counts at most what it still needs, as a
-// share of that, so finishing a quest weighs as much as a whole quest; among moves that help
-// equally the longer line and then the stronger special win, and a tie left is broken by the
-// caller's draw. The hint uses it, and so does a bot that plays missions as a player would.
+// plain pieces of a quest's colour, the specials it sets off, the clocks, boombers and
+// butterflies it takes, the scients it brings down, the overlays it breaks, its points, and the
+// special its line makes. Each quest counts at most what it still needs, as a share of that, so
+// finishing a quest weighs as much as a whole quest; among moves that help equally the longer
+// line and then the stronger special win, and a tie left is broken by the caller's draw. The
+// hint uses it, and so does a bot that plays missions as a player would.
 //
 //     QuestMoveScorer scorer({{1, 12}, {32, 4}});   // 12 blue pieces, 4 ice overlays to go
 //     JewelGroups moves = board._findListItemsCanSwap();
-//     std::size_t at = scorer.best(board, moves, [](int n) { return engine::lookRandom(0, n - 1);
-//     });
-//     // board.findSwaps()[at] is the swap to drag
+//     auto pick = [](int n) { return engine::lookRandom(0, n - 1); };
+//     std::size_t at = scorer.best(board, moves, pick);   // drag board.findSwaps()[at]
 #pragma once
 
 #include <compare>

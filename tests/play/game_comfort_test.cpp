@@ -9,6 +9,7 @@
 #include "game/board/JewelGame.h"
 #include "game/board/JewelItem.h"
 #include "game/board/JewelLayout.h"
+#include "game/libs/WButtonSprite.h"
 #include "game/play/BoxResult.h"
 #include "game/progress/DatabaseController.h"
 #include "game/progress/SettingController.h"
@@ -137,6 +138,34 @@ TEST_F(GameComfort, AnIdleHintShowsByItselfAndNeverChangesWhatFalls) {
     engine::RandomStream rulesAfter = engine::rulesRandom();
     engine::RandomStream expected = rulesBefore;
     EXPECT_EQ(rulesAfter.next(0, 1 << 30), expected.next(0, 1 << 30));
+}
+
+TEST_F(GameComfort, InAMissionTheQuestHintPointsAtWhatTheQuestsNeed) {
+    comfort().setQuestHint(true);
+    // A blue line waits at the top, a red one at the bottom; the mission asks for red.
+    const std::string map =
+        mapText(5, 5, {"1 5 1 2 3", "2 1 3 4 6", "3 4 6 7 2", "6 5 2 3 4", "5 7 5 6 7"},
+                "turn_play:9\n// MAP-QUEST\n5:6\n");
+    putAsset("map/map1.txt", map);
+    layout(map);
+    open(1, 1);
+    startPlaying();
+    for (int ask = 0; ask < 6; ++ask) {
+        press(game()->getHintButton());
+        advance(0.2f);
+        int red = 0, other = 0;
+        for (int x = 0; x < 5; ++x) {
+            for (int y = 0; y < 5; ++y) {
+                const JewelItem* piece = board()->getItem(x, y);
+                if (piece && piece->getProperties(PROPERTY_HINT)) {
+                    (piece->getInformation().type == 5 ? red : other) += 1;
+                }
+            }
+        }
+        EXPECT_EQ(red, 3) << "ask " << ask;
+        EXPECT_EQ(other, 0) << "ask " << ask;
+        board()->_enableHint(false);
+    }
 }
 
 }  // namespace
