@@ -47,6 +47,7 @@ void FrameMeter::frameDone(double seconds, bool drew, std::size_t decoded) {
         return;
     }
     ++_drawnSince;
+    _drawnSeconds.push_back(seconds);
     _worst = std::max(_worst, seconds);
     _worstOfRun = std::max(_worstOfRun, seconds);
     if (_firstFrame < 0) {
@@ -62,20 +63,32 @@ std::string FrameMeter::mark(const std::string& name) {
     const long anonymous = anonymousKib();
     auto now = std::chrono::steady_clock::now();
     double cpu = processCpuSeconds();
-    char line[512];
+    const double p99 = percentile99(_drawnSeconds);
+    char line[560];
     std::snprintf(line, sizeof line,
                   "mark %s wall=%.3f cpu=%.3f frames=%llu drawn=%llu decoded=%llu worst-ms=%.2f "
-                  "rss-kib=%ld heap-kib=%ld anon-kib=%ld first-frame=%.6f started=%.6f",
+                  "p99-ms=%.2f rss-kib=%ld heap-kib=%ld anon-kib=%ld first-frame=%.6f started=%.6f",
                   name.c_str(), std::chrono::duration<double>(now - _since).count(),
                   cpu - _cpuSince, _framesSince, _drawnSince, _decodedSince, _worst * 1000,
-                  resident, heap, anonymous, _firstFrame, _started);
+                  p99 * 1000, resident, heap, anonymous, _firstFrame, _started);
     _since = now;
     _cpuSince = cpu;
     _framesSince = 0;
     _drawnSince = 0;
     _decodedSince = 0;
     _worst = 0;
+    _drawnSeconds.clear();
     return line;
+}
+
+double FrameMeter::percentile99(std::vector<double> seconds) {
+    if (seconds.empty()) {
+        return 0;
+    }
+    // The frame that 99 in 100 drawn frames are no slower than.
+    const auto at = seconds.begin() + static_cast<std::ptrdiff_t>((seconds.size() - 1) * 99 / 100);
+    std::nth_element(seconds.begin(), at, seconds.end());
+    return *at;
 }
 
 double FrameMeter::processCpuSeconds() {

@@ -1,23 +1,25 @@
 // FrameMeter: what scripts/measure reads from a running game. The window loop reports how long
 // each shown frame's work took; the script command "mark NAME" prints one line with the CPU time
 // (all threads), wall time, frames and drawn frames since the previous mark, the slowest frame
-// in between, the resident memory now (and of it, what malloc has handed out and what is
-// anonymous memory, so that a growth shows whether it is data or code), when the first frame
-// was shown and when the program's
-// own start-up began, at the top of main (CLOCK_MONOTONIC, so the measuring script can subtract
-// its own launch time: what comes before `started` is the dynamic loader's).
+// in between and the 99th percentile of the drawn ones, the resident memory now (and of it, what
+// malloc has handed out and what is anonymous memory, so that a growth shows whether it is data or
+// code), when the first frame was shown and when the program's own start-up began, at the top of
+// main (CLOCK_MONOTONIC, so the measuring script can subtract its own launch time: what comes
+// before `started` is the dynamic loader's).
 //
 //     FrameMeter meter;
 //     meter.addTo(shell.scriptRunner());
 //     meter.frameDone(seconds, drew, decoded);   // from the loop, after each mainLoop()
 //
 // The line: "mark NAME wall=10.002 cpu=0.153 frames=600 drawn=12 decoded=0 worst-ms=1.84
-// rss-kib=48212 heap-kib=9800 anon-kib=14300 first-frame=12345.678901 started=12345.612345"
+// p99-ms=1.20 rss-kib=48212 heap-kib=9800 anon-kib=14300 first-frame=12345.678901
+// started=12345.612345"
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app/desktop/ScriptRunner.h"
 
@@ -35,6 +37,8 @@ class FrameMeter {
     // The slowest drawn frame since the start, in seconds (marks do not reset it).
     double worstOfRun() const { return _worstOfRun; }
 
+    // The 99th percentile of frame times (0 for none).
+    static double percentile99(std::vector<double> seconds);
     static double processCpuSeconds();
     // The calling thread's own time on a processor: a slow frame that spent little of it
     // waited (on the disk, the window system, or a machine busy with other work).
@@ -53,6 +57,8 @@ class FrameMeter {
     unsigned long long _drawnSince = 0;
     unsigned long long _decodedSince = 0;
     double _worst = 0;
+    // Each drawn frame's work since the last mark.
+    std::vector<double> _drawnSeconds;
     double _worstOfRun = 0;
     double _firstFrame = -1;  // CLOCK_MONOTONIC seconds, -1 until a frame was drawn
     double _started = 0;      // CLOCK_MONOTONIC seconds when the meter was made
