@@ -68,7 +68,9 @@ TEST(Window, VerboseReportsTheSlowestFrameAtExit) {
     EXPECT_TRUE(std::regex_search(run.program.output, worst)) << run.program.output;
 }
 
-// The program in a window on `server`, as a player on that screen starts it.
+// The program in a window on `server`, as a player on that screen starts it. SDL's X11 video
+// asks D-Bus about the screen saver; with no session bus named, libdbus would start one through
+// the test's X server and keep what it read, which the leak check reports.
 GameRun openOn(const tessaro::testing::Xvfb& server, const TempDir& dir, const std::string& script,
                const std::string& more = "") {
     // With no session bus named, libdbus would start one through the X server for SDL's look at
