@@ -25,6 +25,7 @@
 #include "engine/scene/Node.h"
 #include "game/board/JewelMatcher.h"
 #include "game/board/JewelScoring.h"
+#include "game/board/JewelSlidePlanner.h"
 #include "game/board/JewelTypes.h"
 #include "game/level/MapConfig.h"
 
@@ -243,10 +244,10 @@ class JewelGame : public engine::Node {
     int _entryRow() const;
     int _exitRow(int x) const;
     void _collectScients(bool& collected);
-    bool _slideItem(int fromX, int fromY, int toX, int toY);
-    // Once the column slides are done: empty cells nothing can fall into take a free piece from
-    // diagonally above. True when one slid.
-    bool _slideIntoStrandedCells();
+    // The board as the slide planner reads it, and its plan carried out on the pieces with the
+    // slide's timing (true when a piece slid).
+    JewelSlideBoard _slideBoard() const;
+    bool _applySlides(const std::vector<JewelSlideStep>& steps);
     void _playFlames(const Jewel_Main_Struct& special);
     void _playBeam(const Jewel_Main_Struct& special, const Jewel_Main_Struct& target, float w,
                    float m);

@@ -304,127 +304,42 @@ void JewelGame::_fillItemInMatrix() {
     __delayAction(kTagCascade, kStep, [this] { _dropItemCrossOver(); });
 }
 
-bool JewelGame::_slideItem(int fromX, int fromY, int toX, int toY) {
-    if (toY < 0 || !_matrixItem.contains(toX, toY) || _matrixBlock.get(toX, toY) != 0 ||
-        _matrixItem.get(toX, toY)) {
-        return false;
+JewelSlideBoard JewelGame::_slideBoard() const {
+    JewelSlideBoard board(_width, _height);
+    for (int x = 0; x < _width; ++x) {
+        for (int y = 0; y < _height; ++y) {
+            board.blocked.set(x, y, _matrixBlock.get(x, y));
+            board.floor.set(x, y, _matrixBackground.get(x, y) ? 1 : 0);
+            board.overlay.set(x, y, _matrixBreak.get(x, y) ? 1 : 0);
+            if (const JewelItem* item = _matrixItem.get(x, y)) {
+                board.pieces.set(x, y,
+                                 item->hasIce() ? JewelSlideBoard::kIced : JewelSlideBoard::kFree);
+            }
+        }
     }
-    JewelItem* item = _matrixItem.get(fromX, fromY);
-    if (!item || item->hasIce() || _matrixBreak.get(fromX, fromY)) {
-        return false;
+    return board;
+}
+
+bool JewelGame::_applySlides(const std::vector<JewelSlideStep>& steps) {
+    bool slid = false;
+    for (const JewelSlideStep& step : steps) {
+        if (step.kind == JewelSlideStep::Kind::Refill) {
+            _dropNewItem(step.toX, step.toY, static_cast<float>(_height) * jewel::kCellSize);
+            continue;
+        }
+        JewelItem* item = _matrixItem.get(step.fromX, step.fromY);
+        const Jewel_Main_Struct cell{step.toX, step.toY};
+        _matrixItem.erase(step.fromX, step.fromY);
+        _matrixItem.set(cell.x, cell.y, item);
+        item->navigationTo(cell, _getPositionByStruct(cell), kStep);
+        item->setLocalZOrder(_height - cell.y);
+        slid = true;
     }
-    const Jewel_Main_Struct cell{toX, toY};
-    _matrixItem.erase(fromX, fromY);
-    _matrixItem.set(toX, toY, item);
-    item->navigationTo(cell, _getPositionByStruct(cell), kStep);
-    item->setLocalZOrder(_height - toY);
-    return true;
+    return slid;
 }
 
 void JewelGame::_dropItemCrossOver() {
-    bool slid = false;
-    const int outside = _height + 1;
-    const auto columns = static_cast<std::size_t>(std::max(0, _width));
-    for (int r = 0; r < _height; ++r) {
-        std::vector<int> top(columns, -1);
-        std::vector<int> last(columns, -1);
-        std::vector<int> empties(columns, 0);
-        for (int x = 0; x < _width; ++x) {
-            const auto i = static_cast<std::size_t>(x);
-            int y = r;
-            while (y < _height && _matrixBlock.get(x, y) != 0) {
-                ++y;
-            }
-            if (y >= _height) {
-                continue;
-            }
-            const int first = y;
-            int highestPiece = -1;
-            for (; y < _height && _matrixBlock.get(x, y) == 0; ++y) {
-                if (_matrixItem.get(x, y)) {
-                    highestPiece = y;
-                } else {
-                    ++empties[i];
-                }
-                last[i] = y;
-            }
-            top[i] = highestPiece >= 0 ? highestPiece : first - 1;
-        }
-        std::vector<int> order(columns);
-        for (std::size_t i = 0; i < columns; ++i) {
-            order[i] = static_cast<int>(i);
-        }
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return top[static_cast<std::size_t>(a)] > top[static_cast<std::size_t>(b)];
-        });
-        const auto topOf = [&](int x) {
-            return x < 0 || x >= _width ? outside : top[static_cast<std::size_t>(x)];
-        };
-        const auto emptiesOf = [&](int x) {
-            return x < 0 || x >= _width ? 0 : empties[static_cast<std::size_t>(x)];
-        };
-        for (int x : order) {
-            const int here = topOf(x);
-            const int dl = here - topOf(x - 1);
-            const int dr = here - topOf(x + 1);
-            int direction = 0;
-            if (dl > 1 && dr > 1) {
-                if (emptiesOf(x - 1) == 0) {
-                    direction = 1;
-                } else if (emptiesOf(x + 1) > 0) {
-                    direction = dr < dl ? -1 : 1;
-                } else {
-                    direction = -1;
-                }
-            } else if (dl > 1) {
-                direction = -1;
-            } else if (dr > 1) {
-                direction = 1;
-            }
-            if (direction == 0) {
-                continue;
-            }
-            const int targetX = x + direction;
-            int targetY = here - 1;
-            int sourceY = here;
-            const int targetLast = last[static_cast<std::size_t>(targetX)];
-            if (targetLast < targetY) {
-                targetY = targetLast;
-                sourceY = targetY + 1;
-            }
-            slid = _slideItem(x, sourceY, targetX, targetY) || slid;
-        }
-        // Pieces resting on a blocked cell slip down beside it.
-        struct Slip {
-            int x, y, toX;
-        };
-        std::vector<Slip> slips;
-        for (int x = 0; x < _width; ++x) {
-            for (int k = r; k < _height; ++k) {
-                if (_matrixBlock.get(x, k) == 0 || !_matrixItem.get(x, k + 1)) {
-                    continue;
-                }
-                const auto openAndEmpty = [&](int cx) {
-                    return _matrixItem.contains(cx, k) && _matrixBlock.get(cx, k) == 0 &&
-                           !_matrixItem.get(cx, k);
-                };
-                if (openAndEmpty(x - 1)) {
-                    slips.push_back({x, k + 1, x - 1});
-                } else if (openAndEmpty(x + 1)) {
-                    slips.push_back({x, k + 1, x + 1});
-                }
-            }
-        }
-        for (const Slip& slip : slips) {
-            const JewelItem* item = _matrixItem.get(slip.x, slip.y);
-            const bool free = item && !item->hasIce() && !_matrixBreak.get(slip.x, slip.y);
-            const bool moved = _slideItem(slip.x, slip.y, slip.toX, slip.y - 1);
-            slid = moved || slid;
-            if (free && slip.y == _height - 1 && !_matrixItem.get(slip.x, slip.y)) {
-                _dropNewItem(slip.x, slip.y, static_cast<float>(_height) * jewel::kCellSize);
-            }
-        }
-    }
+    const bool slid = _applySlides(JewelSlidePlanner::crossOver(_slideBoard()));
     if (getGameConfig(CONFIG_SCIENT) > 0) {
         bool collected = false;
         _collectScients(collected);
@@ -433,28 +348,13 @@ void JewelGame::_dropItemCrossOver() {
             return;
         }
     }
-    if (slid || _slideIntoStrandedCells()) {
+    // The slides move only the top piece of each column: a cell fed only by a lower piece, or
+    // by a covered one, would otherwise wait for good.
+    if (slid || _applySlides(JewelSlidePlanner::intoStranded(_slideBoard()))) {
         _fillItemInMatrix();
     } else {
         _destroyAndMergeItemInMatrix();
     }
-}
-
-bool JewelGame::_slideIntoStrandedCells() {
-    // The slides above move only the top piece of each column, so an empty cell fed only by a
-    // lower piece, or by a covered one, would wait for good. Nothing falls into these cells any
-    // more; a free piece diagonally above slips in, the lowest cells first.
-    bool slid = false;
-    for (int y = 0; y + 1 < _height; ++y) {
-        for (int x = 0; x < _width; ++x) {
-            if (_matrixItem.get(x, y) || _matrixBlock.get(x, y) != 0 ||
-                !_matrixBackground.get(x, y)) {
-                continue;
-            }
-            slid = _slideItem(x - 1, y + 1, x, y) || _slideItem(x + 1, y + 1, x, y) || slid;
-        }
-    }
-    return slid;
 }
 
 void JewelGame::_progressListItem(const JewelList& group) {
