@@ -48,9 +48,34 @@ std::string absolutePath(const std::string& path) {
     return withTrailingSlash(currentDirectory()) + path;
 }
 
-bool isRegularFile(const std::string& path) {
+// What the operating system says of a path: a file, something else, or nothing it can see.
+enum class PathKind { File, Other, Unseen };
+
+PathKind kindOf(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (::stat(path.c_str(), &info) != 0) {
+        return PathKind::Unseen;
+    }
+    return S_ISREG(info.st_mode) ? PathKind::File : PathKind::Other;
+}
+
+// A relative path the operating system does not see may still be an asset SDL reaches on its
+// own: on a phone, the files packed in the app itself.
+bool opensThroughSdl(const std::string& path) {
+    if (path.empty() || path.front() == '/') {
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    if (stream == nullptr) {
+        return false;
+    }
+    SDL_RWclose(stream);
+    return true;
+}
+
+bool isRegularFile(const std::string& path) {
+    const PathKind kind = kindOf(path);
+    return kind == PathKind::File || (kind == PathKind::Unseen && opensThroughSdl(path));
 }
 
 std::string firstExisting(const std::string& filename, const std::vector<std::string>& prefixes) {
@@ -86,12 +111,19 @@ std::string programDirectory() {
     return withTrailingSlash(path);
 }
 
-// Built programs live in bin/ with the built content in assets/ beside that folder.
+// Built programs live in bin/ with the built content in assets/ beside that folder. Where the
+// platform knows no program folder (a phone, whose assets are packed in the app), the root is
+// empty: names are read through SDL from the app's own assets.
 std::string defaultResourceRoot() {
     std::string root = environmentOr("TESSARO_ASSETS", build_settings::kAssets);
     if (!root.empty()) {
         return withTrailingSlash(root);
     }
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) {
+        return {};
+    }
+    SDL_free(base);
     const std::string program = programDirectory();
     const std::string besideBin = program + "../assets/";
     return isDirectory(besideBin) ? besideBin : program;
@@ -337,41 +369,57 @@ void FileUtils::setWritablePath(const std::string& path) {
 }
 
 Data FileUtils::readWholeFile(const std::string& fullPath) const {
-    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        // A missing file is an everyday answer; anything else is worth a line.
-        if (errno != ENOENT) {
-            log("FileUtils: cannot read '%s': %s", fullPath.c_str(), std::strerror(errno));
-        }
+    // A missing file is an everyday answer; anything else is worth a line.
+    const PathKind kind = kindOf(fullPath);
+    if (kind == PathKind::Other) {
+        log("FileUtils: '%s' is not a file", fullPath.c_str());
+        return {};
+    }
+    if (kind == PathKind::Unseen && !opensThroughSdl(fullPath)) {
+        return {};
+    }
+    // Through SDL, which reads a phone's packed assets as it reads a desktop's files.
+    SDL_RWops* stream = SDL_RWFromFile(fullPath.c_str(), "rb");
+    if (stream == nullptr) {
+        log("FileUtils: cannot read '%s': %s", fullPath.c_str(), SDL_GetError());
         return {};
     }
     Data data;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        log("FileUtils: '%s' is not a file", fullPath.c_str());
-        ::close(fd);
-        return {};
+    const Sint64 size = SDL_RWsize(stream);
+    if (size > 0) {
+        data.reserve(static_cast<std::size_t>(size));
     }
-    data.reserve(static_cast<std::size_t>(info.st_size));
-    // Read to the end rather than trusting the size, which may change under us.
+    // Read to the end rather than trusting the size, which may change under us. SDL answers
+    // the end and a failed read alike, but a failed read leaves its error behind.
+    SDL_ClearError();
     std::uint8_t buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+        const std::size_t got = SDL_RWread(stream, buffer, 1, sizeof(buffer));
         if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            log("FileUtils: cannot read '%s': %s", fullPath.c_str(), std::strerror(errno));
-            data.clear();
             break;
         }
         data.insert(data.end(), buffer, buffer + got);
     }
-    ::close(fd);
+    const bool failed = *SDL_GetError() != '\0';
+    SDL_RWclose(stream);
+    if (failed) {
+        log("FileUtils: cannot read '%s': %s", fullPath.c_str(), SDL_GetError());
+        data.clear();
+    }
     return data;
+}
+
+std::int64_t FileUtils::getFileSize(const std::string& fullPath) const {
+    if (kindOf(fullPath) == PathKind::Other) {
+        return -1;
+    }
+    SDL_RWops* stream = SDL_RWFromFile(fullPath.c_str(), "rb");
+    if (stream == nullptr) {
+        return -1;
+    }
+    const Sint64 size = SDL_RWsize(stream);
+    SDL_RWclose(stream);
+    return size;
 }
 
 std::vector<std::string> FileUtils::_candidatePrefixes() const {

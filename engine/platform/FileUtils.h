@@ -1,6 +1,8 @@
 // File access for the whole program: finds assets by name through ordered search paths (and
 // resolution folders under each), reads whole files as bytes or text, writes files so that an
 // interrupted write never leaves a half file, and knows the per-user writable directory.
+// Reads go through SDL_RWops, so the same code reads the assets packed in a phone's app (an
+// empty asset root: names relative to the app's assets) and a desktop's files.
 // One process-wide instance; the protection layer installs a subclass that extends the reads.
 //
 //     auto* files = engine::FileUtils::getInstance();
@@ -61,6 +63,9 @@ class FileUtils {
     // not waited onto the disk, which can take a second on a busy machine.
     bool writeCacheFile(const std::string& text, const std::string& fullPath) const;
     bool removeFile(const std::string& fullPath) const;
+    // The size in bytes of a resolved path (a file, or an asset packed in a phone's app); -1
+    // when there is none.
+    std::int64_t getFileSize(const std::string& fullPath) const;
     bool createDirectory(const std::string& path) const;  // with its parents
 
     // Ends with '/'; created if missing. TESSARO_DATA_DIR, then the build setting, then the

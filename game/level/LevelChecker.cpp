@@ -1,7 +1,6 @@
 #include "game/level/LevelChecker.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cstdint>
 
 #include "engine/platform/FileUtils.h"
 #include "game/level/MapReader.h"
@@ -117,9 +116,9 @@ std::vector<std::string> LevelChecker::check(const std::string& text) const {
 
 std::vector<std::string> LevelChecker::checkFile(const std::string& name) const {
     const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(name);
-    std::error_code error;
-    const std::uintmax_t size = full.empty() ? 0 : std::filesystem::file_size(full, error);
-    if (!full.empty() && !error && size > kMostMapBytes) {
+    const std::int64_t size =
+        full.empty() ? -1 : engine::FileUtils::getInstance()->getFileSize(full);
+    if (size > static_cast<std::int64_t>(kMostMapBytes)) {
         return {"the map holds " + std::to_string(size) + " bytes, more than the " +
                 std::to_string(kMostMapBytes >> 20) + " MiB a map may hold"};
     }

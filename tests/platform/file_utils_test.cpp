@@ -133,6 +133,24 @@ TEST_F(FileUtilsTest, ReadsGiveWholeFilesOrNothing) {
     EXPECT_EQ(log.lines().size(), 1u) << "a directory is worth a line";
 }
 
+// A phone's assets are packed in its app: the root is empty and names stay relative, read
+// through SDL from where it stands (the app's assets there, the working folder here).
+TEST_F(FileUtilsTest, AnEmptyRootReadsRelativeNamesThroughSdl) {
+    dir.put("Resources_en/map/map1.txt", "size 9 9");
+    dir.put("Resources_origin/strings.data", "texts");
+    const std::string before = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.path());
+    files.setDefaultResourceRootPath("");
+    EXPECT_EQ(files.fullPathForFilename("map/map1.txt"), "Resources_en/map/map1.txt");
+    EXPECT_TRUE(files.isFileExist("strings.data"));
+    EXPECT_EQ(files.getStringFromFile("map/map1.txt"), "size 9 9");
+    EXPECT_EQ(files.getFileSize(files.fullPathForFilename("strings.data")), 5);
+    EXPECT_EQ(files.getFileSize("Resources_en/none.txt"), -1);
+    EXPECT_EQ(files.getFileSize("Resources_en"), -1);
+    EXPECT_TRUE(files.getDataFromFile("none.txt").empty());
+    std::filesystem::current_path(before);
+}
+
 TEST_F(FileUtilsTest, FailedWritesLeaveTheOldFileWhole) {
     const std::string target = dir.path() + "save.txt";
     const std::string temporary = target + ".tmp-" + std::to_string(getpid());
