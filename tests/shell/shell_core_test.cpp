@@ -197,6 +197,32 @@ TEST_F(ShellCoreTest, ADialogDimsTheScreenSwallowsItsTouchesAndSlidesAway) {
     EXPECT_EQ(screen().touches, 2);
 }
 
+TEST_F(ShellCoreTest, WithReducedMotionADialogFadesInAndOutWhereItStands) {
+    ComfortSettings& comfort = SettingController::getInstance()->comfort();
+    comfort.setReducedMotion(true);
+    root().attackChangeScene(SCENE_TYPE_HOME);
+    advance(0.4f);
+    auto* host = TopLayer::getInstance();
+    host->setVisibleBoxSetting(true, false);
+    engine::Node* dialog = host->getDialog(TopLayer::Dialog::Setting);
+    ASSERT_NE(dialog, nullptr);
+    const engine::Size device = WDesign::getDeviceSize();
+    const float shownY = device.height / 2 - device.height / 20;
+    frames(1);
+    EXPECT_NEAR(dialog->getPositionY(), shownY, 0.01) << "no slide";
+    EXPECT_LT(dialog->getOpacity(), 255);
+    advance(0.3f);
+    EXPECT_EQ(dialog->getOpacity(), 255);
+
+    closeSetting();
+    frames(5);
+    EXPECT_NEAR(dialog->getPositionY(), shownY, 0.01);
+    EXPECT_LT(dialog->getOpacity(), 255);
+    advance(0.35f);
+    EXPECT_EQ(host->getDialog(TopLayer::Dialog::Setting), nullptr);
+    comfort.setReducedMotion(false);
+}
+
 TEST_F(ShellCoreTest, TheBackKeyClosesTheDialogFirstThenReachesTheScreen) {
     root().attackChangeScene(SCENE_TYPE_HOME);
     auto* host = TopLayer::getInstance();

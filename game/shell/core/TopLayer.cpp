@@ -16,6 +16,7 @@
 #include "game/libs/WDesign.h"
 #include "game/libs/WPoolManager.h"
 #include "game/libs/WSprite.h"
+#include "game/progress/SettingController.h"
 #include "game/shell/core/ActionCustom.h"
 #include "game/shell/core/BoxCredit.h"
 #include "game/shell/core/BoxHelp.h"
@@ -23,6 +24,10 @@
 #include "game/shell/core/NoticeBanner.h"
 
 namespace {
+
+bool reducedMotion() {
+    return SettingController::getInstance()->comfort().reducedMotion();
+}
 
 constexpr const char* kDialogNames[TopLayer::kDialogCount] = {"settings",     "help",   "pause",
                                                               "achievements", "credit", "newgame"};
@@ -214,7 +219,17 @@ void TopLayer::setVisibleDialog(Dialog dialog, bool visible, bool second) {
         node->stopAllActions();
         node->setVisible(true);
         const engine::Vec2 shown(_size.width / 2, _size.height / 2 - _size.height / 20);
-        node->runAction(engine::EaseBackOut::create(engine::MoveTo::create(kSlideSeconds, shown)));
+        // With reduced motion a dialog fades in where it stands, in the slide's time.
+        node->setCascadeOpacityEnabled(true);
+        if (reducedMotion()) {
+            node->setPosition(shown);
+            node->setOpacity(0);
+            node->runAction(engine::FadeIn::create(kSlideSeconds));
+        } else {
+            node->setOpacity(255);
+            node->runAction(
+                engine::EaseBackOut::create(engine::MoveTo::create(kSlideSeconds, shown)));
+        }
         _shownOrder[index] = ++_showCount;
         _setVisibleLayerColor(true);
         return;
@@ -223,8 +238,13 @@ void TopLayer::setVisibleDialog(Dialog dialog, bool visible, bool second) {
         engine::Node* node = slot.get();
         node->setTag(0);
         node->stopAllActions();
+        engine::FiniteTimeAction* leave =
+            reducedMotion()
+                ? static_cast<engine::FiniteTimeAction*>(engine::Sequence::create(
+                      {engine::FadeOut::create(kSlideSeconds), engine::Place::create(above)}))
+                : engine::EaseBackIn::create(engine::MoveTo::create(kSlideSeconds, above));
         node->runAction(engine::Sequence::create({
-            engine::EaseBackIn::create(engine::MoveTo::create(kSlideSeconds, above)),
+            leave,
             engine::CallFunc::create([this, dialog, node] { _hideFinished(dialog, node); }),
         }));
     }

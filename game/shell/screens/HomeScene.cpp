@@ -11,6 +11,7 @@
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WLabel.h"
 #include "game/libs/WSprite.h"
+#include "game/progress/SettingController.h"
 #include "game/shell/core/BaseScene.h"
 #include "game/shell/core/ShellButtons.h"
 #include "game/shell/core/TopLayer.h"
@@ -262,9 +263,20 @@ void HomeScene::startEffect(float delay) {
         {"btnPlay", engine::Vec2(size.width, 0), 0.5f},
         {"btnNewGame", engine::Vec2(-size.width, 0), 0.6f},
     };
+    const bool reduced = SettingController::getInstance()->comfort().reducedMotion();
     for (const Entrance& entrance : entrances) {
         engine::Node* node = getNamed(entrance.name);
         if (!node) {
+            continue;
+        }
+        if (reduced) {
+            // Reduced motion: each part fades in where it stands, at its own moment.
+            node->setCascadeOpacityEnabled(true);
+            node->setOpacity(0);
+            node->runAction(engine::Sequence::create({
+                engine::DelayTime::create(delay + entrance.after),
+                engine::FadeIn::create(kEntranceSeconds),
+            }));
             continue;
         }
         const engine::Vec2 place = node->getPosition();
