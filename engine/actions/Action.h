@@ -33,6 +33,10 @@ class Action : public Ref {
     // Game seconds from now in which stepping this action changes nothing on its target and
     // calls nothing (0: any step may). A loop that sleeps until the next change asks it.
     virtual double quietSeconds() const { return 0; }
+    // True when stepping it only changes how its target looks (where it stands, its turn,
+    // scale, colour, opacity or frame) and calls nothing, shows and hides nothing: on a target
+    // that is not on show it changes nothing anyone sees.
+    virtual bool onlyChangesLooks() const { return false; }
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }

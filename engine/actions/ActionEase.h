@@ -13,6 +13,7 @@ class ActionEase : public ActionInterval {
     void stop() override;
     void update(float t) override;
     ActionInterval* getInnerAction() const { return _inner.get(); }
+    bool onlyChangesLooks() const override { return _inner && _inner->onlyChangesLooks(); }
 
   protected:
     virtual float ease(float t) const = 0;

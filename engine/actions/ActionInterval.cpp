@@ -160,6 +160,11 @@ double Sequence::quietFrom(double elapsed) const {
     return std::min(action->quietFrom(elapsed - begin), _ends[running] - elapsed);
 }
 
+bool Sequence::onlyChangesLooks() const {
+    return std::all_of(_actions.begin(), _actions.end(),
+                       [](const auto& action) { return action->onlyChangesLooks(); });
+}
+
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return create(std::vector<FiniteTimeAction*>(actions));
 }
@@ -222,6 +227,11 @@ double Spawn::quietFrom(double elapsed) const {
         }
     }
     return quiet;
+}
+
+bool Spawn::onlyChangesLooks() const {
+    return std::all_of(_actions.begin(), _actions.end(),
+                       [](const auto& action) { return action->onlyChangesLooks(); });
 }
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {

@@ -35,6 +35,7 @@ class DelayTime : public ActionInterval {
   public:
     static DelayTime* create(float duration);
     double quietFrom(double elapsed) const override { return _duration - elapsed; }
+    bool onlyChangesLooks() const override { return true; }
 };
 
 // Runs its actions one after the other; several instants in a row all run in the same frame.
@@ -46,6 +47,7 @@ class Sequence : public ActionInterval {
     void stop() override;
     void update(float t) override;
     double quietFrom(double elapsed) const override;
+    bool onlyChangesLooks() const override;
 
   private:
     std::vector<RefPtr<FiniteTimeAction>> _actions;
@@ -63,6 +65,7 @@ class Spawn : public ActionInterval {
     void stop() override;
     void update(float t) override;
     double quietFrom(double elapsed) const override;
+    bool onlyChangesLooks() const override;
 
   private:
     std::vector<RefPtr<FiniteTimeAction>> _actions;
@@ -76,6 +79,7 @@ class Repeat : public ActionInterval {
     void stop() override;
     void update(float t) override;
     double quietFrom(double elapsed) const override;
+    bool onlyChangesLooks() const override { return _inner && _inner->onlyChangesLooks(); }
 
   private:
     RefPtr<FiniteTimeAction> _inner;
@@ -92,6 +96,7 @@ class RepeatForever : public ActionInterval {
     bool isDone() const override { return false; }
     // Its own clock stands still; the inner action's runs.
     double quietFrom(double elapsed) const override;
+    bool onlyChangesLooks() const override { return _inner && _inner->onlyChangesLooks(); }
 
   private:
     RefPtr<ActionInterval> _inner;
@@ -102,6 +107,7 @@ class MoveBy : public ActionInterval {
     static MoveBy* create(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    bool onlyChangesLooks() const override { return true; }
 
   protected:
     Vec2 _delta;
@@ -122,6 +128,7 @@ class JumpBy : public ActionInterval {
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    bool onlyChangesLooks() const override { return true; }
 
   protected:
     Vec2 _delta;
@@ -150,6 +157,7 @@ class BezierBy : public ActionInterval {
     static BezierBy* create(float duration, const BezierConfig& config);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    bool onlyChangesLooks() const override { return true; }
 
   protected:
     BezierConfig _config;  // relative to the start for BezierBy
@@ -171,6 +179,7 @@ class ScaleTo : public ActionInterval {
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    bool onlyChangesLooks() const override { return true; }
 
   protected:
     float _startX = 1, _startY = 1;
@@ -191,6 +200,7 @@ class RotateBy : public ActionInterval {
     static RotateBy* create(float duration, const Vec3& degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    bool onlyChangesLooks() const override { return true; }
 
   private:
     Vec3 _delta;
@@ -204,6 +214,7 @@ class RotateTo : public ActionInterval {
     static RotateTo* create(float duration, const Vec3& degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    bool onlyChangesLooks() const override { return true; }
 
   private:
     Vec3 _end;
@@ -216,6 +227,7 @@ class FadeTo : public ActionInterval {
     static FadeTo* create(float duration, std::uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    bool onlyChangesLooks() const override { return true; }
 
   protected:
     std::uint8_t _from = 255;
@@ -237,6 +249,7 @@ class TintTo : public ActionInterval {
     static TintTo* create(float duration, std::uint8_t r, std::uint8_t g, std::uint8_t b);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    bool onlyChangesLooks() const override { return true; }
 
   private:
     Color3B _from;
@@ -248,6 +261,7 @@ class TintBy : public ActionInterval {
     static TintBy* create(float duration, std::int16_t dr, std::int16_t dg, std::int16_t db);
     void startWithTarget(Node* target) override;
     void update(float t) override;
+    bool onlyChangesLooks() const override { return true; }
 
   private:
     Color3B _from;

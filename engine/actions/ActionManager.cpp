@@ -207,8 +207,12 @@ double ActionManager::quietSeconds() const {
         if (element->paused) {
             continue;
         }
+        bool hidden = false;
+        for (const Node* node = element->target.get(); node && !hidden; node = node->getParent()) {
+            hidden = !node->isVisible();
+        }
         for (const auto& action : element->actions) {
-            if (action) {
+            if (action && !(hidden && action->onlyChangesLooks())) {
                 quiet = std::min(quiet, action->quietSeconds());
             }
         }

@@ -41,7 +41,9 @@ class ActionManager {
     bool isTargetPaused(const Node* target) const;
 
     void update(float dt);
-    // Game seconds in which no running action changes anything (infinity when none runs).
+    // Game seconds in which no running action changes anything (infinity when none runs). An
+    // action that only changes the looks of a node not on show (hidden, or under a hidden
+    // parent) changes nothing until something else shows it.
     double quietSeconds() const;
 
   private:

@@ -23,6 +23,7 @@ class Animate : public ActionInterval {
     void update(float t) override;
     // Until the next frame of the animation is due.
     double quietFrom(double elapsed) const override;
+    bool onlyChangesLooks() const override { return true; }
 
   private:
     RefPtr<Animation> _animation;

@@ -11,6 +11,7 @@ class ProgressFromTo : public ActionInterval {
   public:
     static ProgressFromTo* create(float duration, float fromPercentage, float toPercentage);
     void update(float t) override;
+    bool onlyChangesLooks() const override { return true; }
 
   protected:
     float _from = 0;

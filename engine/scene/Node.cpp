@@ -47,7 +47,13 @@ bool Node::init() {
     return true;
 }
 
-void Node::markDirty() {
+void Node::markDirty() const {
+    // A node not on show (hidden, or under a hidden parent) draws nothing, however it changes.
+    for (const Node* node = this; node; node = node->_parent) {
+        if (!node->_visible) {
+            return;
+        }
+    }
     Director::getInstance()->markDirty();
 }
 Scheduler& Node::scheduler() const {
@@ -284,7 +290,12 @@ void Node::setSkewY(float degrees) {
 void Node::setVisible(bool visible) {
     if (_visible != visible) {
         _visible = visible;
-        markDirty();
+        // Shown or hidden, it changes the picture wherever its parents are on show.
+        if (_parent) {
+            _parent->markDirty();
+        } else {
+            Director::getInstance()->markDirty();
+        }
     }
 }
 

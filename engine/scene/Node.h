@@ -196,8 +196,8 @@ class Node : public Ref {
     void setEventOrder(unsigned order) { _eventOrder = order; }
 
   protected:
-    // Something visible changed: the next frame must be drawn.
-    static void markDirty();
+    // Something about this node changed: the next frame must be drawn, if it is on show.
+    void markDirty() const;
     Scheduler& scheduler() const;
     ActionManager& actionManager() const;
     EventDispatcher& eventDispatcher() const;

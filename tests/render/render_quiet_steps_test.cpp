@@ -106,6 +106,22 @@ TEST_F(QuietStepsTest, QuietStepsChangeNothingAndAStillScreenWakesRarely) {
         {"a move, which changes every step",
          [&](engine::Sprite* s) { s->runAction(engine::MoveBy::create(8, engine::Vec2(240, 0))); },
          0, 240},
+        {"a turn for ever on a hidden sprite",
+         [](engine::Sprite* s) {
+             s->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.2f, 90)));
+             s->setVisible(false);
+         },
+         0, 4},
+        {"a hidden sprite's turning child, shown after a second",
+         [&](engine::Sprite* s) {
+             auto* child = engine::Sprite::createWithSpriteFrame(green.get());
+             s->addChild(child);
+             child->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.2f, 90)));
+             s->setVisible(false);
+             s->runAction(engine::Sequence::create(
+                 {engine::DelayTime::create(1), call(), engine::Show::create()}));
+         },
+         1, 1 + 180 + 1},
         {"a move on a paused node",
          [&](engine::Sprite* s) {
              s->runAction(engine::MoveBy::create(8, engine::Vec2(240, 0)));
