@@ -59,10 +59,14 @@ EventDispatcher& dispatcher() {
 
 SdlEventPump::SdlEventPump() {
     SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+    // On a phone the back key is the game's on every screen: SDL's activity must not end itself
+    // on it (the game quits on a second back at home).
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
 SdlEventPump::~SdlEventPump() {
     SDL_ResetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS);
+    SDL_ResetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON);
 }
 
 void SdlEventPump::pollAll() {

@@ -14,7 +14,12 @@ namespace engine {
 
 class MixerLibrary {
   public:
+#ifdef __ANDROID__
+    // An app's own libraries carry no version in their names.
+    static constexpr const char* kName = "libSDL2_mixer.so";
+#else
     static constexpr const char* kName = "libSDL2_mixer-2.0.so.0";
+#endif
 
     // Whether the library is in the process, without loading it.
     static bool isLoaded();

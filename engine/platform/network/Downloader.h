@@ -45,7 +45,11 @@ struct DownloaderHints {
     int maxConcurrentTasks = 4;
     // The HTTP library, loaded by the run's first Downloader and kept; without it every task
     // ends with kErrorTransfer and a text that names it.
+#ifdef __ANDROID__
+    std::string libraryName = "libcurl.so";  // packed in the app beside the game
+#else
     std::string libraryName = "libcurl.so.4";
+#endif
 };
 
 struct DownloadCallbacks {
