@@ -59,7 +59,8 @@ function(tessaro_data_rules out python src)
                  --stamp ${_stamp})
     set(_depends ${ARGN} ${_tools}/build_data.py ${_tools}/levels.py ${_tools}/stamp.py)
     if(TESSARO_PACK_DATA AND TARGET tessaro-tool)
-        list(APPEND _command --pack $<TARGET_FILE:tessaro-tool> --key ${TESSARO_ASSET_KEY}
+        tessaro_program_path(_tool tessaro-tool)
+        list(APPEND _command --pack ${_tool} --key ${TESSARO_ASSET_KEY}
                              --digest config/config_quest.txt)
         list(APPEND _depends tessaro-tool)
     elseif(TESSARO_PACK_DATA)

@@ -111,9 +111,10 @@ std::string programDirectory() {
     return withTrailingSlash(path);
 }
 
-// Built programs live in bin/ with the built content in assets/ beside that folder. Where the
-// platform knows no program folder (a phone, whose assets are packed in the app), the root is
-// empty: names are read through SDL from the app's own assets.
+// Built programs live in bin/ with the built content in assets/ beside that folder; an
+// installed one finds it where the package put it, from its own folder. Where the platform
+// knows no program folder (a phone, whose assets are packed in the app), the root is empty:
+// names are read through SDL from the app's own assets.
 std::string defaultResourceRoot() {
     std::string root = environmentOr("TESSARO_ASSETS", build_settings::kAssets);
     if (!root.empty()) {
@@ -125,8 +126,13 @@ std::string defaultResourceRoot() {
     }
     SDL_free(base);
     const std::string program = programDirectory();
-    const std::string besideBin = program + "../assets/";
-    return isDirectory(besideBin) ? besideBin : program;
+    for (const std::string& content :
+         {program + "../assets/", program + build_settings::kInstalledContent}) {
+        if (isDirectory(content)) {
+            return content;
+        }
+    }
+    return program;
 }
 
 std::string defaultWritablePath() {

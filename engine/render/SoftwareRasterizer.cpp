@@ -9,8 +9,13 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
+// The SSE2 paths draw the same pixels as the portable ones beside them; TESSARO_PORTABLE_RASTER
+// (a build setting) takes the portable ones on x86-64 too, as arm64 always does.
+#if defined(__SSE2__) && !defined(TESSARO_PORTABLE_RASTER)
+#define TESSARO_RASTER_SSE2 1
 #include <emmintrin.h>
+#else
+#define TESSARO_RASTER_SSE2 0
 #endif
 
 namespace engine {
@@ -263,7 +268,7 @@ class GradientTint {
     float _value[4] = {};
 };
 
-#if defined(__SSE2__)
+#if TESSARO_RASTER_SSE2
 // Four pixels at a time: each channel widened to 16 bits, two pixels per register. The sums are
 // the ones the single-pixel blends below make, rounded by the same div255, so both agree exactly.
 struct FourPixels {
@@ -336,7 +341,7 @@ struct OverBlend {
             div255Pair(((src >> 8) & 0xff) * sa + ((dst >> 8) & kRedBlue) * keep);
         return redBlue | ((greenAlpha << 8) + (sa << 24));
     }
-#if defined(__SSE2__)
+#if TESSARO_RASTER_SSE2
     template <class Alpha>
     static void mixFour(const std::uint32_t* src, std::uint32_t* dst, const Alpha& alpha) {
         FourPixels s = FourPixels::load(src), d = FourPixels::load(dst);
@@ -365,7 +370,7 @@ struct AddBlend {
         }
         return mixed;
     }
-#if defined(__SSE2__)
+#if TESSARO_RASTER_SSE2
     template <class Alpha>
     static void mixFour(const std::uint32_t* src, std::uint32_t* dst, const Alpha& alpha) {
         FourPixels s = FourPixels::load(src);
@@ -405,7 +410,7 @@ inline RowInts choose(RowInts mask, RowInts yes, RowInts no) {
 // Each lane within [−kFarColumn, kFarColumn]: a column far outside the row tells as much as any.
 inline RowFloats clampFar(RowFloats f) {
     RowFloats far = RowFloats{} + kFarColumn;
-#if defined(__SSE2__)
+#if TESSARO_RASTER_SSE2
     return std::bit_cast<RowFloats>(
         _mm_min_ps(_mm_max_ps(std::bit_cast<__m128>(f), std::bit_cast<__m128>(-far)),
                    std::bit_cast<__m128>(far)));
@@ -487,7 +492,7 @@ struct Walk {
     Tint tint;
 };
 
-#if defined(__SSE2__)
+#if TESSARO_RASTER_SSE2
 // Blends columns [x, x1] of `row`, four pixels at a time where the target allows, then two, then
 // one. Fours and twos take their texels from `four` and their alpha through `alpha` (which may
 // fade them in the blend's lanes); single pixels take `next`, texels as tinted. `kMayCopy`:
@@ -526,7 +531,7 @@ void blendRun(std::uint32_t* row, int x, int x1, Four four, Next next, const Alp
 // Blends columns [x, x1] of `row` with the texels `next` yields, as tinted.
 template <class Blend, bool kMayCopy, class Next>
 void blendRun(std::uint32_t* row, int x, int x1, Next next) {
-#if defined(__SSE2__)
+#if TESSARO_RASTER_SSE2
     blendRun<Blend, kMayCopy>(row, x, x1, next, next, OwnAlpha{});
 #else
     for (; x <= x1; ++x) {
@@ -553,7 +558,7 @@ void paintSpan(std::uint32_t* row, Span span, int y, W walk, const Span& scissor
         // Most runs lie wholly inside their picture: those walk it without clamping.
         if (walk.texels.staysInside(x1 - x + 1)) {
             auto paintInside = [&](auto texels) {
-#if defined(__SSE2__)
+#if TESSARO_RASTER_SSE2
                 if constexpr (std::is_same_v<decltype(walk.tint), FadeTint>) {
                     // The commonest sprite, faded: its fade is made in the blend's lanes.
                     FadedAlpha faded{_mm_set1_epi16(static_cast<std::int16_t>(walk.tint.alpha()))};
