@@ -13,6 +13,7 @@
 namespace {
 
 void BM_PlaytestMissionGame(benchmark::State& state) {
+    const auto player = static_cast<tool::PlaytestPlayer>(state.range(0));
     tool::ToolFiles files;
     tool::useGameAssets("bench_playtest");
     engine::LogCapture quiet;
@@ -20,7 +21,7 @@ void BM_PlaytestMissionGame(benchmark::State& state) {
     int won = 0;
     for (auto _ : state) {
         tool::HeadlessEngine headless;
-        const tool::PlaytestGame game = tool::PlaytestBot(seed++).play("map/map30.txt");
+        const tool::PlaytestGame game = tool::PlaytestBot(seed++, player).play("map/map30.txt");
         if (!game.readable) {
             state.SkipWithError("map/map30.txt makes no board (is TESSARO_ASSETS set?)");
             break;
@@ -31,6 +32,7 @@ void BM_PlaytestMissionGame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     benchmark::DoNotOptimize(won);
 }
-BENCHMARK(BM_PlaytestMissionGame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// 0 the basic player, 1 the greedy one, which scores every move the quest hint's way.
+BENCHMARK(BM_PlaytestMissionGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -50,25 +50,68 @@ void countScients(const JewelGame& board, const JewelList& move, Tally& tally) {
     }
 }
 
-void countPieces(const JewelGame& board, const JewelList& move, Tally& tally) {
+void countOne(const JewelGame& board, const Jewel_Main_Struct& record, Tally& tally) {
+    const JewelItem* item = board.getItem(record.x, record.y);
+    const int special = item ? pieceQuest(*item) : 0;
+    if (special != 0) {
+        ++tally[special];
+    } else if (record.destroy > 0) {
+        ++tally[QUEST_SPECIAL_BASE + record.destroy];
+    }
+    if (jewel::isColour(record.type) && (!item || item->getDestroyType() <= DESTROY_NONE)) {
+        ++tally[record.type];
+    }
+    if (const JewelBackground* overlay = board.getBreak(record.x, record.y)) {
+        if (const int code = JewelBackground::questCode(overlay->getValue()); code != 0) {
+            ++tally[code];
+        }
+    }
+}
+
+int destroyTypeAt(const JewelGame& board, const Jewel_Main_Struct& record) {
+    const JewelItem* item = board.getItem(record.x, record.y);
+    return item ? item->getDestroyType() : record.destroy;
+}
+
+// A row, column or cross special in the line fires and clears its reach with it: that is most
+// of what such a move is worth to an ice or cover quest. Only the first generation is counted;
+// a colour special's reach is a draw the scorer may not make. Answers the cells reached.
+int countReach(const JewelGame& board, const JewelList& move, Tally& tally) {
+    const auto fires = [&board](const Jewel_Main_Struct& record) {
+        const int destroy = destroyTypeAt(board, record);
+        return destroy >= DESTROY_ROW && destroy <= DESTROY_CROSS;
+    };
+    if (std::none_of(move.begin(), move.end(), fires)) {
+        return 0;
+    }
+    const JewelSnapshot grid = board.getStructMatrix();
+    const JewelMatcher matcher(board.getWidth(), board.getHeight());
+    JewelGrid<int> claimed(board.getWidth(), board.getHeight());
     for (const Jewel_Main_Struct& record : move) {
-        const JewelItem* item = board.getItem(record.x, record.y);
-        const int special = item ? pieceQuest(*item) : 0;
-        if (special != 0) {
-            ++tally[special];
-        } else if (record.destroy > 0) {
-            ++tally[QUEST_SPECIAL_BASE + record.destroy];
+        claimed.set(record.x, record.y, 1);
+    }
+    int reachedCount = 0;
+    for (const Jewel_Main_Struct& record : move) {
+        if (!fires(record)) {
+            continue;
         }
-        if (jewel::isColour(record.type) && (!item || item->getDestroyType() <= DESTROY_NONE)) {
-            ++tally[record.type];
-        }
-        if (const JewelBackground* overlay = board.getBreak(record.x, record.y)) {
-            if (const int code = JewelBackground::questCode(overlay->getValue()); code != 0) {
-                ++tally[code];
+        for (const auto& [side, reached] :
+             matcher.targetsOf(grid, record, destroyTypeAt(board, record), 0, claimed)) {
+            for (const Jewel_Main_Struct& target : reached) {
+                countOne(board, target, tally);
+                ++reachedCount;
             }
         }
     }
-    tally[kScoreQuest] += static_cast<int>(move.size()) * QuestMoveScorer::kPointsPerPiece;
+    return reachedCount;
+}
+
+void countPieces(const JewelGame& board, const JewelList& move, Tally& tally) {
+    for (const Jewel_Main_Struct& record : move) {
+        countOne(board, record, tally);
+    }
+    const int cleared = static_cast<int>(move.size()) + countReach(board, move, tally);
+    tally[kScoreQuest] += cleared * QuestMoveScorer::kPointsPerPiece;
     countScients(board, move, tally);
 }
 
@@ -92,6 +135,10 @@ QuestMoveScorer::Score QuestMoveScorer::score(const JewelGame& board, const Jewe
     Score result;
     result.line = static_cast<int>(move.size());
     result.special = specialMade(board, move);
+    // A line low on the board moves more pieces down, and they may line up again.
+    result.low = -std::min_element(move.begin(), move.end(), [](const auto& a, const auto& b) {
+                      return a.y < b.y;
+                  })->y;
     Tally tally;
     countPieces(board, move, tally);
     if (result.special > 0) {

@@ -1,11 +1,12 @@
 // QuestMoveScorer: how much one move helps a mission's open quests. A move (the records one
 // swap destroys, as the move search lists them) counts what it destroys towards the quests:
-// plain pieces of a quest's colour, the specials it sets off, the clocks, boombers and
-// butterflies it takes, the scients it brings down, the overlays it breaks, its points, and the
-// special its line makes. Each quest counts at most what it still needs, as a share of that, so
-// finishing a quest weighs as much as a whole quest; among moves that help equally the longer
-// line and then the stronger special win, and a tie left is broken by the caller's draw. The
-// hint uses it, and so does a bot that plays missions as a player would.
+// plain pieces of a quest's colour, the specials it sets off and what a row, column or cross
+// special among them reaches, the clocks, boombers and butterflies it takes, the scients it
+// brings down, the overlays it breaks, its points, and the special its line makes. Each quest
+// counts at most what it still needs, as a share of that, so finishing a quest weighs as much as
+// a whole quest; among moves that help equally the longer line, then the stronger special, then
+// the line lower on the board win, and a tie left is broken by the caller's draw. The hint uses
+// it, and so does the playtest's greedy player.
 //
 //     QuestMoveScorer scorer({{1, 12}, {32, 4}});   // 12 blue pieces, 4 ice overlays to go
 //     JewelGroups moves = board._findListItemsCanSwap();
@@ -29,6 +30,7 @@ class QuestMoveScorer {
         double quests = 0;
         int line = 0;
         int special = 0;
+        int low = 0;  // minus the lowest row the move clears
         auto operator<=>(const Score&) const = default;
     };
     // Chooses one of `count` equally good moves, 0 .. count - 1.

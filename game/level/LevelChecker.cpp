@@ -1,6 +1,7 @@
 #include "game/level/LevelChecker.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
 #include "game/level/MapReader.h"
@@ -72,6 +73,47 @@ Finding somePlayableMoves(const Map& map) {
                       : "\"turn_play\" is " + std::to_string(moves) + "; a mission needs 1 or more";
 }
 
+// A stone never breaks; every other overlay opens once it is broken, so only stones and holes
+// keep a cell from ever being refilled.
+constexpr int kStone = 2;
+
+// New pieces enter at the top row; a piece falls straight down or slides one step diagonally
+// down past a blocked cell. A cell none of these reach stays empty once it is cleared.
+Finding everyCellRefills(const Map& map) {
+    if (!map.sizeFits()) {
+        return {};
+    }
+    const int width = map.width();
+    const int height = map.height();
+    const auto blocked = [&map](int x, int y) { return map.isHole(x, y) || map.isStone(x, y); };
+    std::vector<bool> fed(static_cast<std::size_t>(width * height), false);
+    const auto reached = [&](int x, int y) {
+        return x >= 0 && x < width && fed[static_cast<std::size_t>(y * width + x)];
+    };
+    std::string dead;
+    int deadCount = 0;
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            if (blocked(x, y)) {
+                continue;
+            }
+            const bool refilled = y == height - 1 || reached(x, y + 1) || reached(x - 1, y + 1) ||
+                                  reached(x + 1, y + 1);
+            fed[static_cast<std::size_t>(y * width + x)] = refilled;
+            if (!refilled) {
+                dead += (deadCount++ == 0 ? "" : ", ") + std::string("(") + std::to_string(x) +
+                        "," + std::to_string(y) + ")";
+            }
+        }
+    }
+    if (deadCount == 0) {
+        return {};
+    }
+    return (deadCount == 1 ? "cell " : "cells ") + dead + (deadCount == 1 ? " is" : " are") +
+           " never refilled: no fall or diagonal slide from the top row reaches " +
+           (deadCount == 1 ? "it" : "them");
+}
+
 }  // namespace
 
 bool LevelChecker::Map::sizeFits() const {
@@ -87,13 +129,23 @@ bool LevelChecker::Map::isHole(int x, int y) const {
     return cell != column->second.end() && cell->second != 0;
 }
 
+bool LevelChecker::Map::isStone(int x, int y) const {
+    const auto column = config._mapBreak.find(x);
+    if (column == config._mapBreak.end()) {
+        return false;
+    }
+    const auto cell = column->second.find(y);
+    return cell != column->second.end() && cell->second == kStone;
+}
+
 LevelChecker::LevelChecker(int mostWidth, int mostHeight)
     : _mostWidth(mostWidth), _mostHeight(mostHeight), _checks{widthGiven,
                                                               heightGiven,
                                                               sizeWithinTheBoard,
                                                               someCellOnTheBoard,
                                                               enoughColours,
-                                                              somePlayableMoves} {}
+                                                              somePlayableMoves,
+                                                              everyCellRefills} {}
 
 void LevelChecker::add(Check check) {
     _checks.push_back(std::move(check));

@@ -32,6 +32,7 @@ class LevelChecker {
         // The size is given and within the largest board.
         bool sizeFits() const;
         bool isHole(int x, int y) const;
+        bool isStone(int x, int y) const;
     };
     using Check = std::function<std::optional<std::string>(const Map&)>;
 

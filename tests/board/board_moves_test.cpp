@@ -261,3 +261,18 @@ TEST_F(BoardTest, TheQuestScorerPicksAMoveThatHelpsTheOpenQuestAndDrawsOnlyAmong
     EXPECT_DOUBLE_EQ(nearlyDone.score(*board, four).quests, 1.0);
     EXPECT_EQ(nearlyDone.score(*board, four).special, DESTROY_COLUMN);
 }
+
+// Ice across the top row: a line that sets off a column special reaches the ice above it, a
+// plain line beside it reaches none; between two lines that help alike, the lower one wins.
+TEST_F(BoardTest, TheQuestScorerCountsWhatAFiredSpecialReachesAndPrefersLowLines) {
+    build(mapText(4, 4, {"2 3 4 5", "3 4 5 2", "6 7 6 7", "1c 1 1 4"},
+                  "// MAP-BREAK\n3|3|3|3|\n0|0|0|0|\n0|0|0|0|\n0|0|0|0|\n"));
+    const QuestMoveScorer ice(std::map<int, int>{{32, 4}});
+    const JewelList firing = {{0, 0, 1, DESTROY_COLUMN}, {1, 0, 1}, {2, 0, 1}};
+    const JewelList plain = {{1, 0, 1}, {2, 0, 1}, {3, 0, 1}};
+    EXPECT_DOUBLE_EQ(ice.score(*board, firing).quests, 0.25) << "the column reaches (0,3)";
+    EXPECT_DOUBLE_EQ(ice.score(*board, plain).quests, 0.0);
+    const QuestMoveScorer points(std::map<int, int>{{10, 1000}});
+    const JewelList high = {{0, 2, 6}, {1, 2, 7}, {2, 2, 6}};
+    EXPECT_GT(points.score(*board, plain), points.score(*board, high));
+}

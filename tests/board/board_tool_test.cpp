@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
@@ -207,10 +210,47 @@ TEST(PlaytestCommand, TheBotPlaysEachMapTheSameForASeed) {
         << hardLine;
 }
 
+// A bar of stones across a board shades the cells under its middle: once cleared they stay
+// empty, and the bot's empty share sees them.
+TEST(PlaytestCommand, EachPlayerNamesItsSeedsAndCountsTheEmptyCells) {
+    TempDir dir;
+    const std::string head = "// MAP-MODE\nwidth:6\nheight:6\nturn_play:12\nstar_2:2\nstar_3:4\n";
+    const std::string open = dir.put("open.txt", head + "// MAP-QUEST\n3:30\n");
+    const std::string shaded =
+        dir.put("shaded.txt", head +
+                                  "// MAP-QUEST\n3:30\n// MAP-BREAK\n0|0|0|0|0|0|\n0|0|0|0|0|0|\n"
+                                  "0|2|2|2|2|0|\n0|0|0|0|0|0|\n0|0|0|0|0|0|\n0|0|0|0|0|0|\n");
+    const auto field = [](const std::string& line, const std::string& key) {
+        const std::size_t at = line.find("\"" + key + "\":");
+        return at == std::string::npos
+                   ? std::string()
+                   : line.substr(at + key.size() + 3,
+                                 line.find_first_of(",}", at) - at - key.size() - 3);
+    };
+    std::map<std::string, std::vector<std::string>> lines;
+    for (const char* player : {"basic", "greedy"}) {
+        const ToolRun run =
+            tool("playtest " + open + " " + shaded + " --games 30 --seed 7 --player " + player);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        std::istringstream out(run.out);
+        for (std::string line; std::getline(out, line);) {
+            EXPECT_EQ(field(line, "player"), std::string("\"") + player + "\"") << line;
+            EXPECT_EQ(field(line, "seeds"), "\"7-36\"") << line;
+            lines[player].push_back(line);
+        }
+        ASSERT_EQ(lines[player].size(), 2u) << run.out;
+        EXPECT_EQ(field(lines[player][0], "empty_share"), "0.0000") << player;
+        EXPECT_GT(std::stod(field(lines[player][1], "empty_share")), 0.04) << player;
+    }
+    // The flag is heard: the two players choose differently and so score differently.
+    EXPECT_NE(field(lines["greedy"][0], "score"), field(lines["basic"][0], "score"));
+}
+
 TEST(PlaytestCommand, RefusesBadUse) {
     EXPECT_EQ(tool("playtest").exitCode, 2);
     EXPECT_EQ(tool("playtest map.txt --games 0").exitCode, 2);
     EXPECT_EQ(tool("playtest map.txt --seed x").exitCode, 2);
+    EXPECT_EQ(tool("playtest map.txt --player lucky").exitCode, 2);
     EXPECT_EQ(tool("playtest no-such-map.txt").exitCode, 1);
 }
 

@@ -44,7 +44,7 @@ TEST(LevelChecker, FindsWhatKeepsAPlayerFromPlaying) {
         {"only holes",
          map("width:2\nheight:2\n" + moves, "// MAP-DROP\n1|1|\n1|1|\n"),
          {"every cell of the board is a hole"}},
-        {"one cell left", map("width:2\nheight:2\n" + moves, "// MAP-DROP\n1|1|\n1|0|\n"), {}},
+        {"one column left", map("width:2\nheight:2\n" + moves, "// MAP-DROP\n1|0|\n1|0|\n"), {}},
     };
     const LevelChecker checker(8, 10);
     for (const Case& c : cases) {
@@ -65,6 +65,51 @@ TEST(LevelChecker, AnotherCheckJoinsTheList) {
     EXPECT_EQ(checker.check(map(mode, "// MAP-DROP\n0|0|\n1|0|\n")),
               Findings{"the corner is a hole"});
     EXPECT_EQ(checker.check(map(mode)), Findings{});
+}
+
+// A board drawn top row first: '.' a cell, '#' a hole, 'S' a stone, 'L' a lock.
+std::string drawn(const std::vector<std::string>& rows) {
+    std::string holes = "// MAP-DROP\n";
+    std::string overlays = "// MAP-BREAK\n";
+    for (const std::string& row : rows) {
+        for (const char cell : row) {
+            holes += cell == '#' ? "1|" : "0|";
+            overlays += cell == 'S' ? "2|" : cell == 'L' ? "5|" : "0|";
+        }
+        holes += "\n";
+        overlays += "\n";
+    }
+    return map("width:" + std::to_string(rows.front().size()) +
+                   "\nheight:" + std::to_string(rows.size()) + "\nturn_play:9\n",
+               holes + overlays);
+}
+
+// Cells are counted from the bottom left, as the board counts them.
+TEST(LevelChecker, FindsCellsNothingEverRefills) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;
+        Findings findings;
+    } cases[] = {
+        {"open board", {"....", "....", "...."}, {}},
+        {"a slide passes one stone", {"....", ".S..", "...."}, {}},
+        {"locks open once broken", {"LLLL", "LLLL", "...."}, {}},
+        {"a hole in the top row is fed from beside", {"#...", "....", "...."}, {}},
+        {"a bar of stones shades the middle",
+         {"......", ".SSSS.", "......"},
+         {"cells (2,0), (3,0) are never refilled: no fall or diagonal slide from the top row "
+          "reaches them"}},
+        {"a corner under two holes",
+         {"..###", "...##", "....."},
+         {"cell (4,0) is never refilled: no fall or diagonal slide from the top row reaches it"}},
+        {"a shelf walls in the column below it",
+         {"...", "SS.", "#S.", "..."},
+         {"cell (0,0) is never refilled: no fall or diagonal slide from the top row reaches it"}},
+    };
+    const LevelChecker checker(8, 10);
+    for (const Case& c : cases) {
+        EXPECT_EQ(checker.check(drawn(c.rows)), c.findings) << c.what;
+    }
 }
 
 // Maps come through the game's file access, enciphered or not; one too large is refused unread.

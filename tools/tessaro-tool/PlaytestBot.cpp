@@ -14,12 +14,15 @@
 #include "game/board/JewelItem.h"
 #include "game/board/JewelLayout.h"
 #include "game/board/MissionProgress.h"
+#include "game/board/QuestMoveScorer.h"
 
 namespace tool {
 namespace {
 
 // Longest a move may take to settle before the bot gives the game up as lost.
 constexpr float kSettleLimit = 60;
+constexpr int kColourSpecialQuest =
+    static_cast<int>(QUEST_SPECIAL_BASE) + static_cast<int>(DESTROY_COLOR);
 
 void touch(engine::EventTouch::Code code, const JewelGame& board, const Jewel_Main_Struct& cell) {
     const engine::Vec2 point = board.convertToWorldSpace(board._getPositionByXY(cell.x, cell.y));
@@ -121,6 +124,86 @@ std::optional<JewelSwap> colourSpecialSwap(JewelGame& board) {
     return std::nullopt;
 }
 
+// The share of the cells a piece may stand on (not holes, not stones) that hold none.
+double emptyShare(const JewelGame& board) {
+    const MapConfig& map = board.getMapConfig();
+    const auto at = [](const MapGrid& grid, int x, int y) {
+        const auto column = grid.find(x);
+        if (column == grid.end()) {
+            return 0;
+        }
+        const auto cell = column->second.find(y);
+        return cell == column->second.end() ? 0 : cell->second;
+    };
+    int playable = 0;
+    int empty = 0;
+    for (int x = 0; x < board.getWidth(); ++x) {
+        for (int y = 0; y < board.getHeight(); ++y) {
+            if (at(map._mapDrop, x, y) != 0 || at(map._mapBreak, x, y) == OVERLAY_STONE) {
+                continue;
+            }
+            ++playable;
+            empty += board.getItem(x, y) ? 0 : 1;
+        }
+    }
+    return playable > 0 ? static_cast<double>(empty) / playable : 0.0;
+}
+
+JewelSwap basicMove(JewelGame& board, const MissionProgress& tally,
+                    const std::vector<JewelSwap>& swaps, const JewelGroups& lines,
+                    std::mt19937& choice) {
+    JewelSwap chosen = swaps.front();
+    int bestWorth = -1;
+    for (std::size_t i = 0; i < swaps.size(); ++i) {
+        const int value =
+            worth(board, tally, lines[i]) + static_cast<int>(choice() % 4);  // ties go either way
+        if (value > bestWorth) {
+            bestWorth = value;
+            chosen = swaps[i];
+        }
+    }
+    // A colour special fires when swapped with any neighbour; the search looks for lines.
+    if (const auto special = colourSpecialSwap(board)) {
+        if (tally.wants(kColourSpecialQuest) || bestWorth < 60) {
+            chosen = *special;
+        }
+    }
+    return chosen;
+}
+
+// What swapping a colour special with a piece clears: the special and every piece of that
+// piece's colour, listed as the move search lists a line.
+JewelList colourSpecialReach(const JewelGame& board, const JewelSwap& swap) {
+    JewelList reach = {swap.from};
+    for (int x = 0; x < board.getWidth(); ++x) {
+        for (int y = 0; y < board.getHeight(); ++y) {
+            const JewelItem* item = board.getItem(x, y);
+            if (item && item->getInformation().type == swap.to.type) {
+                reach.push_back(item->getInformation());
+            }
+        }
+    }
+    return reach;
+}
+
+JewelSwap greedyMove(JewelGame& board, const MissionProgress& tally,
+                     const std::vector<JewelSwap>& swaps, const JewelGroups& lines,
+                     std::mt19937& choice) {
+    const QuestMoveScorer scorer(tally.openQuests());
+    const std::size_t best = scorer.best(board, lines, [&choice](int count) {
+        return static_cast<int>(choice() % static_cast<unsigned>(count));
+    });
+    // The move search lists lines only; a colour special's swap is weighed by what it clears.
+    if (const auto special = colourSpecialSwap(board)) {
+        if (tally.wants(kColourSpecialQuest) ||
+            scorer.score(board, colourSpecialReach(board, *special)).quests >
+                scorer.score(board, lines[best]).quests) {
+            return *special;
+        }
+    }
+    return swaps[best];
+}
+
 }  // namespace
 
 PlaytestGame PlaytestBot::play(const std::string& mapPath) {
@@ -165,24 +248,13 @@ PlaytestGame PlaytestBot::play(const std::string& mapPath) {
         if (swaps.empty() || swaps.size() != lines.size()) {
             break;  // nothing to play: the board shuffles only after a move
         }
-        JewelSwap chosen = swaps.front();
-        int bestWorth = -1;
-        for (std::size_t i = 0; i < swaps.size(); ++i) {
-            const int value = worth(*board, tally, lines[i]) +
-                              static_cast<int>(_choice() % 4);  // ties go either way
-            if (value > bestWorth) {
-                bestWorth = value;
-                chosen = swaps[i];
-            }
+        if (tally.movesLeft() < game.moves) {
+            game.emptyShare += emptyShare(*board);
+            ++game.settledBoards;
         }
-        // A colour special fires when swapped with any neighbour; the search looks for lines.
-        if (const auto special = colourSpecialSwap(*board)) {
-            if (tally.wants(static_cast<int>(QUEST_SPECIAL_BASE) +
-                            static_cast<int>(DESTROY_COLOR)) ||
-                bestWorth < 60) {
-                chosen = *special;
-            }
-        }
+        const JewelSwap chosen = _player == PlaytestPlayer::Greedy
+                                     ? greedyMove(*board, tally, swaps, lines, _choice)
+                                     : basicMove(*board, tally, swaps, lines, _choice);
         touch(engine::EventTouch::Code::Began, *board, chosen.from);
         touch(engine::EventTouch::Code::Moved, *board, chosen.to);
         touch(engine::EventTouch::Code::Ended, *board, chosen.to);

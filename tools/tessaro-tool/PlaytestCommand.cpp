@@ -1,7 +1,9 @@
-// playtest MAP... [--games N] [--seed S]: a bot plays each mission N times (seeds S, S+1, ...)
-// with the game's own board and move search, headless, and prints one JSON line per map: its
-// win rate, the moves left on average over the games won, the average stars (a lost game has
-// none) and the average score. Level designers build the difficulty curve from these lines.
+// playtest MAP... [--games N] [--seed S] [--player basic|greedy]: a bot plays each mission N
+// times (seeds S, S+1, ...) with the game's own board and move search, headless, and prints one
+// JSON line per map: the player and the seeds, its win rate, the moves left on average over the
+// games won, the average stars (a lost game has none), the average score, and the share of the
+// playable cells left empty on a settled board, averaged over the moves and then the games.
+// Level designers build the difficulty curve from these lines.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +37,7 @@ struct MapSummary {
     long stars = 0;
     long score = 0;
     int moves = 0;
+    double emptyShare = 0;
 
     void add(const PlaytestGame& game) {
         ++games;
@@ -43,18 +46,21 @@ struct MapSummary {
         stars += game.stars;
         score += game.score;
         moves = game.moves;
+        emptyShare += game.settledBoards > 0 ? game.emptyShare / game.settledBoards : 0.0;
     }
-    std::string json(const std::string& map) const {
+    std::string json(const std::string& map, const char* player, long firstSeed) const {
         const double n = games > 0 ? games : 1;
         const auto per = [](long total, double count) {
             return static_cast<double>(total) / count;
         };
         char line[512];
         std::snprintf(line, sizeof line,
-                      "{\"map\":\"%s\",\"games\":%d,\"moves\":%d,\"win_rate\":%.3f,"
-                      "\"moves_left\":%.2f,\"stars\":%.2f,\"score\":%.0f}",
-                      map.c_str(), games, moves, won / n, won > 0 ? per(movesLeft, won) : 0.0,
-                      per(stars, n), per(score, n));
+                      "{\"map\":\"%s\",\"player\":\"%s\",\"seeds\":\"%ld-%ld\","
+                      "\"games\":%d,\"moves\":%d,\"win_rate\":%.3f,\"moves_left\":%.2f,"
+                      "\"stars\":%.2f,\"score\":%.0f,\"empty_share\":%.4f}",
+                      map.c_str(), player, firstSeed, firstSeed + games - 1, games, moves, won / n,
+                      won > 0 ? per(movesLeft, won) : 0.0, per(stars, n), per(score, n),
+                      emptyShare / n);
         return line;
     }
 };
@@ -62,20 +68,24 @@ struct MapSummary {
 }  // namespace
 
 int runPlaytest(const Arguments& arguments) {
-    ToolArguments args(arguments, {}, {"--games", "--seed"});
+    ToolArguments args(arguments, {}, {"--games", "--seed", "--player"});
     long games = 20;
     long seed = 1;
+    const std::string player = args.has("--player") ? args.value("--player") : "basic";
     const bool good =
-        args.ok() && !args.positionals().empty() &&
+        args.ok() && !args.positionals().empty() && (player == "basic" || player == "greedy") &&
         (!args.has("--games") || wholeNumber(args.value("--games"), 1, kMostGames, games)) &&
         (!args.has("--seed") || wholeNumber(args.value("--seed"), 0, 1L << 30, seed));
     if (!good) {
         if (!args.ok()) {
             std::fprintf(stderr, "playtest: %s\n", args.error().c_str());
         }
-        std::fprintf(stderr, "usage: tessaro-tool playtest MAP... [--games N] [--seed S]\n");
+        std::fprintf(stderr,
+                     "usage: tessaro-tool playtest MAP... [--games N] [--seed S] "
+                     "[--player basic|greedy]\n");
         return kBadUse;
     }
+    const PlaytestPlayer kind = player == "greedy" ? PlaytestPlayer::Greedy : PlaytestPlayer::Basic;
     ToolFiles files;
     if (!useGameAssets("playtest")) {
         return kFinding;
@@ -92,7 +102,8 @@ int runPlaytest(const Arguments& arguments) {
         MapSummary summary;
         for (long i = 0; i < games; ++i) {
             HeadlessEngine headless;
-            const PlaytestGame game = PlaytestBot(static_cast<std::uint64_t>(seed + i)).play(path);
+            const PlaytestGame game =
+                PlaytestBot(static_cast<std::uint64_t>(seed + i), kind).play(path);
             if (!game.readable) {
                 break;
             }
@@ -103,7 +114,7 @@ int runPlaytest(const Arguments& arguments) {
             result = kFinding;
             continue;
         }
-        std::printf("%s\n", summary.json(map).c_str());
+        std::printf("%s\n", summary.json(map, player.c_str(), seed).c_str());
         std::fflush(stdout);
     }
     return result;

@@ -33,6 +33,23 @@ class Layout:
     def blocked(self):
         return {(x, y) for x, y, ch in self.cells() if ch in "#S"}
 
+    def dead_cells(self):
+        """Cells no new piece ever reaches: pieces enter at the top row and fall straight down
+        or slide one step diagonally past a blocked cell; only holes and stones stay blocked.
+        The game's level checker applies the same rule to every map it opens."""
+        blocked = self.blocked()
+        fed = set()
+        dead = []
+        for y in range(self.height - 1, -1, -1):
+            for x in range(self.width):
+                if (x, y) in blocked:
+                    continue
+                if y == self.height - 1 or fed & {(x - 1, y + 1), (x, y + 1), (x + 1, y + 1)}:
+                    fed.add((x, y))
+                else:
+                    dead.append((x, y))
+        return dead
+
 
 class Mission:
     def __init__(self, number, layout, colours, moves, star2, star3, drop, quests):
@@ -114,7 +131,12 @@ def read_levels(path):
                 i += 1
             i += 1
             _check_layout(words[1], rows, where)
-            layouts[words[1]] = Layout(words[1], rows)
+            layout = Layout(words[1], rows)
+            if layout.dead_cells():
+                cells = ", ".join(f"({x},{y})" for x, y in layout.dead_cells())
+                raise TableError(f"{where}: layout {words[1]} leaves {cells} never refilled (x, y "
+                                 f"from the bottom left): open a way down to them")
+            layouts[words[1]] = layout
         elif words[0] == "level" and len(words) >= 9:
             number, name = int(words[1]), words[2]
             if name not in layouts:
