@@ -139,8 +139,8 @@ SDL_Surface* Texture2D::remakePixels() const {
     return rgba;
 }
 
-SDL_Surface* Texture2D::getSurface() const {
-    if (!_surface && _source) {
+SDL_Surface* Texture2D::pixelsMadeAgain() const {
+    if (_source) {
         _surface = remakePixels();
     }
     return _surface;

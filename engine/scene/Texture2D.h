@@ -73,7 +73,8 @@ class Texture2D : public Ref {
 
     // The pixels, ABGR8888 in memory order R, G, B, A. Owned by the texture. Pixels that were
     // let go are made again here and kept; null when that fails.
-    SDL_Surface* getSurface() const;
+    // Drawing in software asks on every batch, so the usual case stays inline.
+    SDL_Surface* getSurface() const { return _surface ? _surface : pixelsMadeAgain(); }
     // The upload of this picture into `renderer`, made on first use; null on failure. Pixels
     // that were let go are made again for the upload and let go again after it.
     SDL_Texture* textureFor(const std::shared_ptr<SDL_Renderer>& renderer) const;
@@ -83,6 +84,8 @@ class Texture2D : public Ref {
     // The source's pixels in our format, or null (with a log line) when it failed or gave a
     // picture of another size than the one everything was laid out for.
     SDL_Surface* remakePixels() const;
+    // getSurface() once the pixels were let go: made again from the source and kept.
+    SDL_Surface* pixelsMadeAgain() const;
 
     mutable SDL_Surface* _surface = nullptr;
     PixelSource _source;
