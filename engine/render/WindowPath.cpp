@@ -11,7 +11,11 @@ namespace engine {
 namespace {
 
 // A GPU shows itself as a DRM device; without one, OpenGL could only be a software rasteriser.
+// Every Android device draws with OpenGL ES, and its DRM devices are closed to apps.
 bool hasGpuDevice() {
+#ifdef __ANDROID__
+    return true;
+#else
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
         std::string name = entry.path().filename().string();
@@ -20,6 +24,7 @@ bool hasGpuDevice() {
         }
     }
     return false;
+#endif
 }
 
 OpenedWindow surfacePath(const std::string& title, int width, int height, const char* why) {
