@@ -202,6 +202,13 @@ void startEngine() {
     director->runWithScene(engine::Scene::create());
 }
 
+// Everything a game made and did not give back to the pool goes now, within the input: an
+// input that ends with more allocations than frees is played a third time by the leak check.
+void stopEngine() {
+    engine::Director::getInstance()->reset();
+    engine::AutoreleasePool::getInstance().clear();
+}
+
 // Every callback that names a cell or a quest is checked as it comes; the first fault sticks.
 void refereeCallbacks(JewelGame& board, const BoardReferee& referee, std::string& broken) {
     const auto note = [&broken](const std::string& fault) {
@@ -334,6 +341,7 @@ Game play(const Script& script, bool laidOut) {
     // As the game gives a screen it leaves back: the pool keeps every node it made, so one
     // dropped without going back is never used again.
     JewelArt::recycle(board);
+    stopEngine();
     return game;
 }
 
