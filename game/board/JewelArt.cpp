@@ -32,25 +32,11 @@ engine::Node* JewelArt::label(const std::string& text, const std::string& font, 
     return label;
 }
 
-namespace {
-
-// The game screen sets it from the player's settings while a game is shown.
-bool reducedMotionShown = false;
-
-}  // namespace
-
-void JewelArt::setReducedMotion(bool reduced) {
-    reducedMotionShown = reduced;
-}
-
-bool JewelArt::reducedMotion() {
-    return reducedMotionShown;
-}
-
-engine::Node* JewelArt::addTrail(engine::Node* carrier, const std::string& particleFile) {
+engine::Node* JewelArt::addTrail(engine::Node* carrier, const std::string& particleFile,
+                                 bool thinned) {
     auto* trail = engine::ParticleSystem::create(particleFile);
-    if (reducedMotionShown) {
-        trail->setEmissionRate(trail->getConfig().emissionRate / 3);
+    if (thinned) {
+        trail->setEmissionRate(trail->getConfig().emissionRate / JewelArt::kThinning);
     }
     trail->setPositionType(engine::ParticleSystem::PositionType::Free);
     trail->setPosition(carrier->getAnchorPointInPoints());

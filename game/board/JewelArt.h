@@ -17,6 +17,9 @@ class ActionInterval;
 
 class JewelArt {
   public:
+    // With reduced motion a burst or trail lets go of one particle in this many.
+    static constexpr int kThinning = 3;
+
     static engine::Node* sprite(const std::string& frame);
     // Changes the picture a sprite made by sprite() shows.
     static void setFrame(engine::Node* sprite, const std::string& frame);
@@ -27,11 +30,9 @@ class JewelArt {
                                const engine::Color3B& colour);
     // Hangs a particle trail (a particle file) at `carrier`'s anchor: its particles stay where
     // they were let go, so a moving carrier leaves them behind. It goes when the carrier does.
-    static engine::Node* addTrail(engine::Node* carrier, const std::string& particleFile);
+    // A thinned trail (reduced motion) lets a third of the particles go.
+    static engine::Node* addTrail(engine::Node* carrier, const std::string& particleFile,
+                                  bool thinned);
     // Gives a node and every pooled node inside it back to the pool and takes it off the stage.
     static void recycle(engine::Node* node);
-    // The player's reduced motion: pieces stand still between moves, land without a squash,
-    // and trails carry a third of their particles. Only looks change, never a rule or a time.
-    static void setReducedMotion(bool reduced);
-    static bool reducedMotion();
 };

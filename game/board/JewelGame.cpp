@@ -156,8 +156,20 @@ void JewelGame::_addFloorTile(int x, int y) {
     _matrixBackground.set(x, y, tile);
 }
 
+void JewelGame::setReducedMotion(bool reduced) {
+    _reducedMotion = reduced;
+    for (int x = 0; x < _width; ++x) {
+        for (int y = 0; y < _height; ++y) {
+            if (JewelItem* item = _matrixItem.get(x, y)) {
+                item->setReducedMotion(reduced);
+            }
+        }
+    }
+}
+
 JewelItem* JewelGame::_newItem(const Jewel_Main_Struct& cell) {
     auto* item = JewelItem::create();
+    item->setReducedMotion(_reducedMotion);
     _layerItem->addChild(item, _height - cell.y);
     item->setInformation(cell);
     _matrixItem.set(cell.x, cell.y, item);

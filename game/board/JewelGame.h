@@ -105,6 +105,11 @@ class JewelGame : public engine::Node {
     void queueRefillTypes(const std::vector<int>& types);
 
     // --- construction ---
+    // The player's reduced motion, told once as the board starts: every piece it makes stands
+    // still between moves and lands without a squash, and its bursts are thinned. Pieces on the
+    // board already stop their blinks. Only looks change, never a rule or a time.
+    void setReducedMotion(bool reduced);
+    bool reducedMotion() const { return _reducedMotion; }
     void setGameConfig(int key, int value);
     int getGameConfig(int key) const;
     // A board larger than kMaxWidth x kMaxHeight is refused with one log line: it gets no
@@ -270,6 +275,7 @@ class JewelGame : public engine::Node {
     int _width = 0;
     int _height = 0;
     bool _endGamed = false;
+    bool _reducedMotion = false;
     bool _canTouch = true;
     int _currentType = 0;
     engine::EventListenerTouchOneByOne* _listener = nullptr;

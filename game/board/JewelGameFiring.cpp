@@ -132,7 +132,7 @@ void JewelGame::_playFlames(const Jewel_Main_Struct& special) {
         flame->setRotation(arm.rotation);
         flame->setScaleY(0);
         flame->runAction(engine::RepeatForever::create(JewelArt::frames(frames, 1, 6, 0.05f)));
-        JewelArt::addTrail(flame, "bullet.plist");
+        JewelArt::addTrail(flame, "bullet.plist", _reducedMotion);
         flame->runAction(
             engine::Sequence::create({engine::ScaleTo::create(0.12f, 2.0f),
                                       engine::MoveBy::create(0.48f, arm.travel), recycleSelf()}));

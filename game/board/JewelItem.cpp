@@ -50,10 +50,10 @@ const engine::Vec2 kClockBadge(26, 70);
 
 // A thin halo of petals in the butterfly's own colour (the flame texture carries it), drawn
 // normally rather than added up, so it never washes the butterfly out to white.
-engine::ParticleConfig butterflyHalo(const std::string& fire) {
+engine::ParticleConfig butterflyHalo(const std::string& fire, bool thinned) {
     engine::ParticleConfig halo = engine::ParticleConfig::flower();
     halo.textureFileName = fire;
-    halo.maxParticles = 28;
+    halo.maxParticles = thinned ? 28 / JewelArt::kThinning : 28;
     halo.life = 1.4f;
     halo.lifeVariance = 0.3f;
     halo.speed = 52;
@@ -74,6 +74,21 @@ engine::Sequence* after(float delay, engine::FiniteTimeAction* action) {
 }
 
 }  // namespace
+
+void JewelItem::setReducedMotion(bool reduced) {
+    _reducedMotion = reduced;
+    if (!reduced) {
+        return;
+    }
+    if (_picture->getActionByTag(kTagIdle)) {
+        _picture->stopActionByTag(kTagIdle);
+        _showPicture(lookOf(_information.type).still);
+    }
+    if (_body->getActionByTag(kTagSquash)) {
+        _body->stopActionByTag(kTagSquash);
+        _body->setScale(1);
+    }
+}
 
 JewelItem* JewelItem::create() {
     return engine::makeAutoreleased<JewelItem>();
@@ -121,7 +136,7 @@ void JewelItem::_startIdle() {
         return;
     }
     _showPicture(lookOf(type).still);
-    if (!jewel::isColour(type) || JewelArt::reducedMotion()) {
+    if (!jewel::isColour(type) || _reducedMotion) {
         return;
     }
     // Each piece blinks on its own phase so the board never pulses in step.
@@ -227,7 +242,7 @@ void JewelItem::_fall(const engine::Vec2& position, float duration) {
     _pendingFall.reset();
     runTaggedAction(kTagMove,
                     engine::EaseBounceOut::create(engine::MoveTo::create(duration, position)));
-    if (JewelArt::reducedMotion()) {
+    if (_reducedMotion) {
         return;
     }
     _body->runTaggedAction(
@@ -418,12 +433,13 @@ void JewelItem::_showButterfly() {
     _picture->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::FadeTo::create(0.4f, 150), engine::FadeTo::create(0.4f, 255)})));
     if (!_butterflyParticles) {
-        _butterflyParticles = engine::ParticleSystem::createWithConfig(butterflyHalo(look.fire));
+        _butterflyParticles =
+            engine::ParticleSystem::createWithConfig(butterflyHalo(look.fire, _reducedMotion));
         _butterflyParticles->setPosition(0, kHalfCell);
         // Behind the butterfly: its colour decides its matches and must read at a glance.
         _body->addChild(_butterflyParticles, -1);
     }
-    if (JewelArt::reducedMotion()) {
+    if (_reducedMotion) {
         return;
     }
     _body->setScale(2);

@@ -40,6 +40,9 @@ class JewelItem : public engine::Node {
     const Jewel_Main_Struct& getInformation() const { return _information; }
     int getDestroyType() const { return _destroyType; }
     void setInformation(const Jewel_Main_Struct& information);
+    // Reduced motion: no idle blink, no squash on landing, no jump for a butterfly's arrival,
+    // a thinner halo. Turned on, a blink or squash under way stops.
+    void setReducedMotion(bool reduced);
 
     bool getProperties(int property) const;
     void setProperties(int property, bool on);
@@ -117,6 +120,7 @@ class JewelItem : public engine::Node {
     bool _clock = false;
     bool _scient = false;
     bool _navigating = false;
+    bool _reducedMotion = false;
     // A fall asked for during a slide, started when the slide ends.
     std::optional<Fall> _pendingFall;
 };

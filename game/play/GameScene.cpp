@@ -14,7 +14,6 @@
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Skeleton.h"
 #include "game/board/GameDefine.h"
-#include "game/board/JewelArt.h"
 #include "game/board/JewelGame.h"
 #include "game/board/JewelItem.h"
 #include "game/board/JewelModeSetup.h"
@@ -115,9 +114,8 @@ int GameScene::getRender(int slot) const {
 
 bool GameScene::init() {
     WScene::init();
-    _comfort = SettingController::getInstance()->comfort();
-    JewelArt::setReducedMotion(_comfort.reducedMotion());
     const GameMode mode = _mode();
+    _comfort = PlayComfort(SettingController::getInstance()->comfort(), mode);
     WAudioControl::getInstance()->stopAll();
     GameLinks::preloadAdmob();
     GameLinks::sendAction("start_game", _modeName());
@@ -134,6 +132,7 @@ bool GameScene::init() {
     _prepareAheadOfPlay();
 
     _board = JewelGame::create();
+    _board->setReducedMotion(_comfort.reducedMotion());
     const engine::Size box = _boardBox->getPreferredSize();
     _board->setPosition(box.width / 2, box.height / 2 - kBoardBelowMiddle);
     _boardBox->addChild(_board);
@@ -166,7 +165,6 @@ void GameScene::onExit() {
     // The dialogs outlive this screen; their hooks must not call into it once it is gone.
     GameLinks::releasePauseHooks();
     engine::Director::getInstance()->setStepsPerShownFrame(1, 1);
-    JewelArt::setReducedMotion(false);
     WScene::onExit();
 }
 

@@ -28,7 +28,7 @@
 #include "game/libs/WScene.h"
 #include "game/play/GamePlayState.h"
 #include "game/play/GameTallies.h"
-#include "game/progress/ComfortSettings.h"
+#include "game/play/PlayComfort.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -51,7 +51,6 @@ class GameScene : public WScene {
     static constexpr int kTagButterflyCalm = 2;
     static constexpr int kTagClockWarning = 3;
     static constexpr int kTagHighlight = 99;
-    static constexpr int kTagIdleHint = 98;
     static constexpr int kTagRefusal = 97;  // the special-item button's shake at an empty stock
     // `_render` slots besides the quest labels 0-3.
     static constexpr int kSlotSpecial = 98;
@@ -154,9 +153,8 @@ class GameScene : public WScene {
     void _endGameButterfly(engine::Node* piece, float delay);
     void _enableWarning(bool on);
 
-    // --- comfort ---
     // A time game on the gentler clock: longer allowances, its own best, no leaderboard.
-    bool isGentleClock() const;
+    bool isGentleClock() const { return _comfort.gentleClock(); }
 
   protected:
     // Sets the board up for the mode and starts it; false when it has no cells. Tests lay out
@@ -233,15 +231,14 @@ class GameScene : public WScene {
     void _installResultHooks();
     void _replay();
     void _toModeChoice();
-    // Comfort: the cascade's steps per shown frame, the clock's allowances, the hints.
+    // The cascade's steps per shown frame for where the game stands now.
     void _applyCascadeSpeed();
+    // A level's clock allowance in seconds, as the player's clock gives it.
     float _clockAllowance(int level) const;
-    float _clockFactor() const;
     void _armIdleHint(bool armed);
-    void _showHint(bool byItself);
 
     // The comfort choices as they stood when the game began.
-    ComfortSettings _comfort;
+    PlayComfort _comfort;
     JewelGame* _board = nullptr;
     MapConfig _modeConfig;
     engine::Node* _actionNode = nullptr;

@@ -27,6 +27,10 @@ std::string clockText(int seconds) {
 
 }  // namespace
 
+float GameScene::_clockAllowance(int level) const {
+    return static_cast<float>(_setting("max_time_level_%d", level)) * _comfort.clockFactor();
+}
+
 void GameScene::_playTime(int seconds) {
     if (_board->getEndGamed()) {
         return;

@@ -103,6 +103,12 @@ void GameScene::_pauseGame(bool resume) {
     _applyCascadeSpeed();
 }
 
+void GameScene::_applyCascadeSpeed() {
+    // Only a cascade runs fast: the player's own turn, a pause, the result and every dialog
+    // play at the usual pace.
+    _comfort.showCascade(_board && !_board->getCanTouch() && !_endGame && _paused.empty());
+}
+
 void GameScene::_setVisibleLayerColor(bool show) {
     const int wanted = show ? 1 : 0;
     if (_layerColor->getTag() == wanted) {

@@ -179,6 +179,11 @@ void GameScene::_onHint() {
     if (_board->getEndGamed()) {
         return;
     }
-    _showHint(false);
+    _comfort.showHint(*_board, _mission, false);
     _playSound("sound/snd_hint_click.mp3", 0);
+}
+
+void GameScene::_armIdleHint(bool armed) {
+    _comfort.armIdleHint(*_actionNode, armed,
+                         [this] { _comfort.showHint(*_board, _mission, true); });
 }

@@ -4,7 +4,6 @@
 
 #include "engine/base/Random.h"
 #include "engine/scene/ParticleSystem.h"
-#include "game/board/JewelArt.h"
 #include "tests/support/BoardTest.h"
 
 using tessaro::testing::BoardTest;
@@ -25,9 +24,10 @@ std::uint64_t fnv1a(const std::string& text, std::uint64_t hash = 14695981039346
 // rules only: an effect that draws random numbers of its own (here a shower of petals beside
 // the board) never changes which colours fall.
 TEST_F(BoardTest, FixedSeedAndMovesGiveAFixedGame) {
-    const auto play = [this](bool withPetals) {
+    const auto play = [this](bool withPetals, bool reducedMotion = false) {
         engine::setRandomSeed(20261222);
         build(mapText(8, 8, {}, "score_origin:10\nscore_add_more:5\n"));
+        board->setReducedMotion(reducedMotion);
         engine::Node* petals = nullptr;
         if (withPetals) {
             petals = engine::ParticleSystem::createFlower("petal.png");
@@ -62,10 +62,7 @@ TEST_F(BoardTest, FixedSeedAndMovesGiveAFixedGame) {
     EXPECT_EQ(first, again);
     EXPECT_EQ(play(true), first);
     // Reduced motion stills the pieces and their landings: the same game, step for step.
-    JewelArt::setReducedMotion(true);
-    const auto still = play(false);
-    JewelArt::setReducedMotion(false);
-    EXPECT_EQ(still, first);
+    EXPECT_EQ(play(false, true), first);
     EXPECT_GT(first.second, 20u);
     EXPECT_EQ(first.first, 0x28a3a253d6467ef2u) << std::hex << first.first;
 }

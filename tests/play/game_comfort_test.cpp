@@ -5,7 +5,6 @@
 
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
-#include "game/board/JewelArt.h"
 #include "game/board/JewelGame.h"
 #include "game/board/JewelItem.h"
 #include "game/board/JewelLayout.h"
