@@ -11,6 +11,8 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
+#include "engine/platform/audio/ChunkCache.h"
+#include "engine/scene/Texture2D.h"
 
 namespace tessaro::desktop {
 namespace {
@@ -61,16 +63,20 @@ std::string FrameMeter::mark(const std::string& name) {
     const long resident = residentKib();
     const long heap = heapKib();
     const long anonymous = anonymousKib();
+    const long pictures = static_cast<long>(engine::Texture2D::getHeldPixelBytes() / 1024);
+    const long sounds = static_cast<long>(engine::ChunkCache::getInstance().heldBytes() / 1024);
     auto now = std::chrono::steady_clock::now();
     double cpu = processCpuSeconds();
     const double p99 = percentile99(_drawnSeconds);
-    char line[560];
+    char line[720];
     std::snprintf(line, sizeof line,
                   "mark %s wall=%.3f cpu=%.3f frames=%llu drawn=%llu decoded=%llu worst-ms=%.2f "
-                  "p99-ms=%.2f rss-kib=%ld heap-kib=%ld anon-kib=%ld first-frame=%.6f started=%.6f",
+                  "p99-ms=%.2f rss-kib=%ld heap-kib=%ld anon-kib=%ld pictures-kib=%ld "
+                  "sounds-kib=%ld code-kib=%ld peak-kib=%ld first-frame=%.6f started=%.6f",
                   name.c_str(), std::chrono::duration<double>(now - _since).count(),
                   cpu - _cpuSince, _framesSince, _drawnSince, _decodedSince, _worst * 1000,
-                  p99 * 1000, resident, heap, anonymous, _firstFrame, _started);
+                  p99 * 1000, resident, heap, anonymous, pictures, sounds, fileBackedKib(),
+                  peakResidentKib(), _firstFrame, _started);
     _since = now;
     _cpuSince = cpu;
     _framesSince = 0;
@@ -113,6 +119,25 @@ long FrameMeter::residentKib() {
     int read = std::fscanf(statm, "%ld %ld", &pages, &resident);
     std::fclose(statm);
     return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+long FrameMeter::fileBackedKib() {
+    // The third figure counts resident pages that a file backs (the program, its libraries,
+    // fonts mapped in): the code's share, which the anonymous pages do not hold.
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) {
+        return -1;
+    }
+    long pages = 0, resident = 0, shared = 0;
+    int read = std::fscanf(statm, "%ld %ld %ld", &pages, &resident, &shared);
+    std::fclose(statm);
+    return read == 3 ? shared * (sysconf(_SC_PAGESIZE) / 1024) : -1;
+}
+
+long FrameMeter::peakResidentKib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;  // KiB on Linux
 }
 
 long FrameMeter::heapKib() {

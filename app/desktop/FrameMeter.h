@@ -49,6 +49,10 @@ class FrameMeter {
     static long heapKib();
     // Resident memory that no file backs (the heap, pictures' pixels, stacks); -1 if unknown.
     static long anonymousKib();
+    // Resident memory that files back: the program, its libraries and what else it maps.
+    static long fileBackedKib();
+    // The most resident memory the run has held so far.
+    static long peakResidentKib();
 
   private:
     std::chrono::steady_clock::time_point _since;

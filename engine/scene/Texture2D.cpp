@@ -32,7 +32,19 @@ void initImageDecoders() {
     (void)ready;
 }
 
+// The pixels every texture alive holds; main thread only, as textures are.
+std::size_t heldPixelBytes = 0;
+
+std::size_t bytesOf(const SDL_Surface* surface) {
+    return surface ? static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h)
+                   : 0;
+}
+
 }  // namespace
+
+std::size_t Texture2D::getHeldPixelBytes() {
+    return heldPixelBytes;
+}
 
 Texture2D::Texture2D() {
     static std::atomic<std::uint64_t> made{0};
@@ -43,6 +55,7 @@ Texture2D::~Texture2D() {
     if (_uploaded && !_uploadedTo.expired()) {
         SDL_DestroyTexture(_uploaded);
     }
+    heldPixelBytes -= bytesOf(_surface);
     SDL_FreeSurface(_surface);
 }
 
@@ -101,6 +114,7 @@ bool Texture2D::adopt(SDL_Surface* surface, const std::string& path) {
     }
     SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
     _surface = rgba;
+    heldPixelBytes += bytesOf(_surface);
     _width = rgba->w;
     _height = rgba->h;
     _path = path;
@@ -111,6 +125,7 @@ bool Texture2D::releasePixels() {
     if (!_source) {
         return false;
     }
+    heldPixelBytes -= bytesOf(_surface);
     SDL_FreeSurface(_surface);
     _surface = nullptr;
     return true;
@@ -142,6 +157,7 @@ SDL_Surface* Texture2D::remakePixels() const {
 SDL_Surface* Texture2D::pixelsMadeAgain() const {
     if (_source) {
         _surface = remakePixels();
+        heldPixelBytes += bytesOf(_surface);
     }
     return _surface;
 }

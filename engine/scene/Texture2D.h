@@ -70,6 +70,9 @@ class Texture2D : public Ref {
     // there is no source. An upload already made stays.
     bool releasePixels();
     bool hasPixels() const { return _surface != nullptr; }
+    // What the pixels of every texture alive take together (those let go not counted): the
+    // pictures' share of the program's memory, for the measures. Main thread only.
+    static std::size_t getHeldPixelBytes();
 
     // The pixels, ABGR8888 in memory order R, G, B, A. Owned by the texture. Pixels that were
     // let go are made again here and kept; null when that fails.

@@ -89,14 +89,21 @@ TEST_F(PixelSourceTest, PicturesAndTextsLetGoComeBackTheSameAndDrawTheSame) {
         ASSERT_NE(texture, nullptr);
         before.push_back(pixelsOf(*texture->getSurface()));
     }
+    // What the measures count as the pictures' memory follows the pixels held.
+    const std::size_t held = engine::Texture2D::getHeldPixelBytes();
+    std::size_t theirs = 0;
     for (auto* texture : textures()) {
+        theirs += static_cast<std::size_t>(texture->getSurface()->pitch) *
+                  static_cast<std::size_t>(texture->getPixelsHigh());
         EXPECT_TRUE(texture->releasePixels()) << texture->getPath();
         EXPECT_FALSE(texture->hasPixels());
     }
+    EXPECT_EQ(engine::Texture2D::getHeldPixelBytes(), held - theirs);
     EXPECT_EQ(shownFrame(), frameBefore);
     for (std::size_t i = 0; i < textures().size(); ++i) {
         EXPECT_EQ(pixelsOf(*textures()[i]->getSurface()), before[i]) << textures()[i]->getPath();
     }
+    EXPECT_EQ(engine::Texture2D::getHeldPixelBytes(), held);
 }
 
 TEST_F(PixelSourceTest, ATextureWithoutSourceOrWithAChangedOneKeepsWhatItCan) {

@@ -47,6 +47,17 @@ Mix_Chunk* ChunkCache::load(const std::string& path, float pitch) {
     return pitched ? pitched.get() : entry.original.get();
 }
 
+std::size_t ChunkCache::heldBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [path, entry] : _entries) {
+        bytes += entry.original ? entry.original->alen : 0;
+        for (const auto& [pitch, chunk] : entry.pitched) {
+            bytes += chunk ? chunk->alen : 0;
+        }
+    }
+    return bytes;
+}
+
 bool ChunkCache::isLoaded(const std::string& path) const {
     return _entries.count(path) > 0;
 }

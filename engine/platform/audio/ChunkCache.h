@@ -30,6 +30,8 @@ class ChunkCache {
     // unreadable or the device is off.
     Mix_Chunk* load(const std::string& path, float pitch = 1.0f);
     bool isLoaded(const std::string& path) const;
+    // What the decoded sounds take together, pitched copies included.
+    std::size_t heldBytes() const;
     // Frees the sound and its pitched copies; beforeFree sees each chunk first so that nothing
     // still plays it.
     void unload(const std::string& path, const std::function<void(Mix_Chunk*)>& beforeFree);
