@@ -111,11 +111,12 @@ void GameLinks::releasePauseHooks() {
     }
 }
 
-void GameLinks::showHelp(const std::function<void()>& closed) {
+void GameLinks::showHelp(const std::function<void()>& closed, int picture) {
     auto* top = TopLayer::getInstance();
     top->setVisibleBoxHelp(true, false);
     if (auto* box = dynamic_cast<BoxHelp*>(top->getDialog(TopLayer::Dialog::Help))) {
         box->setCloseCallback(closed);
+        box->openAtPicture(picture);
     }
 }
 

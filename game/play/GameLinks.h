@@ -51,7 +51,7 @@ class GameLinks {
     static void setPauseHooks(const PauseHooks& hooks);
     // The pause and help dialogs forget a game that is left: their controls only close them.
     static void releasePauseHooks();
-    // Shows the help dialog; its close control then runs `closed`.
-    static void showHelp(const std::function<void()>& closed);
+    // Shows the help dialog at help picture `picture`; its close control then runs `closed`.
+    static void showHelp(const std::function<void()>& closed, int picture = 1);
     static void hideHelp();
 };

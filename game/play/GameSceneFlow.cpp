@@ -24,6 +24,7 @@
 #include "game/play/GameLinks.h"
 #include "game/play/GameScene.h"
 #include "game/play/MissionEntry.h"
+#include "game/play/MissionTeaching.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ void GameScene::_startGame(float delay) {
         }
         // The first move's wait counts from here, as every later one from its settling.
         _armIdleHint(_board->getCanTouch() && !_endGame);
+        _showGuide();
     });
 }
 
@@ -221,11 +223,14 @@ void GameScene::setupBoxPause() {
     hooks.help = [this] {
         playNow(kButtonSound);
         GameLinks::showPause(false);
-        GameLinks::showHelp([this] {
-            GameLinks::hideHelp();
-            GameLinks::showPause(true);
-            setupBoxPause();
-        });
+        GameLinks::showHelp(
+            [this] {
+                GameLinks::hideHelp();
+                GameLinks::showPause(true);
+                setupBoxPause();
+            },
+            _mode() == GameMode::Mission ? MissionTeaching::helpPictureOf(_board->getMapConfig())
+                                         : 1);
     };
     GameLinks::setPauseHooks(hooks);
 }

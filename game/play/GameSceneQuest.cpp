@@ -21,6 +21,12 @@ namespace {
 
 constexpr const char* kFont = "font/Riffic Free Medium.ttf";
 constexpr float kRise = 46;
+// The quests' row stands this far under the quest panel's top edge.
+constexpr float kQuestsBelowTop = 210;
+// What a mission introduces: its picture and a line beside it, above the play button.
+constexpr float kLessonHeight = 175;
+constexpr float kLessonIconScale = 0.95f;
+constexpr float kLessonTextWidth = 410;
 
 engine::Color3B questColour(int code) {
     switch (code) {
@@ -81,7 +87,7 @@ bool GameScene::_isKnownQuest(int code) {
            (code >= 31 && code <= 33);
 }
 
-engine::Node* GameScene::_questIcon(int code) const {
+engine::Node* GameScene::_questIcon(int code, bool asked) const {
     engine::Node* icon = nullptr;
     if (code >= 1 && code <= 7) {
         icon = pieceIcon(code);
@@ -95,7 +101,7 @@ engine::Node* GameScene::_questIcon(int code) const {
     } else if (code >= 11 && code <= 14) {
         auto* piece = pieceIcon(JEWEL_BLUE);
         piece->setUpToSpecial(0, code - 10);
-        const bool anyColour = code != 14;
+        const bool anyColour = asked && code != 14;
         // Once the piece has shown its kind (its own next step), it stands still; a question
         // pot says the quest asks for the kind, whatever its colour.
         piece->runAction(engine::Sequence::create(
@@ -136,11 +142,47 @@ engine::Node* GameScene::_questIcon(int code) const {
     return icon;
 }
 
+namespace {
+int specialQuest(Jewel_Destroy_Type destroy) {
+    return static_cast<int>(QUEST_SPECIAL_BASE) + static_cast<int>(destroy);
+}
+}  // namespace
+
+engine::Node* GameScene::_lessonIcon(const MissionTeaching::Lesson& lesson) const {
+    using Element = MissionTeaching::Element;
+    switch (lesson.element) {
+        case Element::Row:
+            return _questIcon(specialQuest(DESTROY_ROW), false);
+        case Element::Column:
+            return _questIcon(specialQuest(DESTROY_COLUMN), false);
+        case Element::Cross:
+            return _questIcon(specialQuest(DESTROY_CROSS), false);
+        case Element::Colour:
+            return _questIcon(specialQuest(DESTROY_COLOR), false);
+        case Element::Cover:
+            return _questIcon(31);
+        case Element::Ice:
+            return _questIcon(32);
+        case Element::Lock:
+            return _questIcon(33);
+        case Element::Scient:
+            return _questIcon(QUEST_SCIENT);
+        case Element::Stone:
+            break;
+    }
+    auto* stone = JewelBackground::create();
+    stone->setBreak(OVERLAY_STONE);
+    stone->setCascadeOpacityEnabled(true);
+    return stone;
+}
+
 void GameScene::_playIntro() {
     _after(0.5f, [this] { _setVisibleLayerColor(true); });
     const std::vector<MissionQuest>& quests = _mission.quests();
 
-    auto* dialog = WSprite::create("dialog/dialog_small.png");
+    // A mission that introduces something shows it under the quests, on a taller panel.
+    const MissionTeaching::Lesson* lesson = MissionTeaching::lessonOf(_board->getMapConfig());
+    auto* dialog = WSprite::create(lesson ? "dialog/dialog_big.png" : "dialog/dialog_small.png");
     dialog->setPosition(_boxCentre());
     dialog->setScale(_centreScale());
     dialog->setOpacity(0);
@@ -150,7 +192,8 @@ void GameScene::_playIntro() {
     _questDialog = dialog;
 
     const engine::Size size = dialog->getContentSize();
-    const engine::Vec2 centre(size.width / 2, size.height / 2);
+    // The heading and the quests keep their place under the panel's top edge.
+    const engine::Vec2 centre(size.width / 2, size.height - kQuestsBelowTop);
     const auto n = static_cast<int>(quests.size());
     // The counts alone ("12 12") say nothing of what to do with them.
     auto* heading = countLabel(0, 30);
@@ -175,6 +218,10 @@ void GameScene::_playIntro() {
         fadeInRising(label, d);
     }
 
+    if (lesson) {
+        _showLesson(*lesson, dialog, static_cast<float>(n + 1) * 0.2f + 0.5f);
+    }
+
     auto* resume = WButtonSprite::create("button/btn_resume.png", "");
     resume->setEffect(WButtonSprite::kEffectTint, 1.0f);
     resume->setAnchorPoint(engine::Vec2(0.5f, 0));
@@ -186,6 +233,25 @@ void GameScene::_playIntro() {
         {engine::DelayTime::create(static_cast<float>(n + 1) * 0.2f + 0.5f),
          engine::FadeIn::create(0.2f)}));
     resume->setOnTouchFunc([this, resume] { _closeIntro(resume); });
+}
+
+void GameScene::_showLesson(const MissionTeaching::Lesson& lesson, engine::Node* dialog,
+                            float delay) {
+    const float width = dialog->getContentSize().width;
+    engine::Node* icon = _lessonIcon(lesson);
+    icon->setScale(kLessonIconScale);
+    icon->setPosition(width / 2 - kLessonTextWidth / 2 - 45, kLessonHeight - kRise);
+    dialog->addChild(icon, 1);
+    fadeInRising(icon, delay);
+    auto* line =
+        WLabel::createWithTTF(lesson.line, kFont, 24, engine::Size(kLessonTextWidth, 0),
+                              engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+    line->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
+    line->setAnchorPoint(engine::Vec2(0, 0.5f));
+    line->setPosition(width / 2 - kLessonTextWidth / 2 + 15, kLessonHeight - kRise);
+    line->setCascadeOpacityEnabled(true);
+    dialog->addChild(line, 1);
+    fadeInRising(line, delay);
 }
 
 bool GameScene::pressIntroPlay() {

@@ -448,12 +448,19 @@ TEST_F(DataContent, MapsHoldTheirKeysStayOnTheBoardAndCoverEveryFeature) {
     EXPECT_GE(levels, 60);
     EXPECT_EQ(static_cast<int>(maps.size()), levels) << "max_level differs from the maps listed";
     std::set<int> questCodes, overlays;
+    std::vector<int> taught;
     bool holes = false, drop = false;
     for (int level = 1; level <= levels; ++level) {
         const std::string name = "map/map" + std::to_string(level) + ".txt";
-        checkMap(readMap(readAsGame({"Resources_origin", name, "data.txt", 0})), name, questCodes,
-                 overlays, holes, drop);
+        const auto map = readMap(readAsGame({"Resources_origin", name, "data.txt", 0}));
+        checkMap(map, name, questCodes, overlays, holes, drop);
+        if (const int element = map.config.getSetting("teach"); element != 0) {
+            taught.push_back(element);
+        }
     }
+    // Every special a quest asks for, every tile and the scient are introduced once each.
+    std::sort(taught.begin(), taught.end());
+    EXPECT_EQ(taught, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     // Codes 22-24 are left out: no mission board ever holds a clock, butterfly or boomber.
     EXPECT_EQ(questCodes, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 21, 31, 32, 33}));
     EXPECT_EQ(overlays, (std::set<int>{1, 2, 3, 4, 5}));

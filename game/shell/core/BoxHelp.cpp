@@ -164,6 +164,19 @@ void BoxHelp::moveTo(int direction) {
     runAction(engine::DelayTime::create(kRestSeconds));
 }
 
+void BoxHelp::openAtPicture(int number) {
+    const int count = getPageCount();
+    const int index = count - number;
+    if (number < 1 || number > count || index == _current) {
+        return;
+    }
+    _current = index;
+    WSprite* page = _pages[static_cast<std::size_t>(index)];
+    page->setFrame(_pictures[static_cast<std::size_t>(index)]);
+    reorderChild(page, count + 1);
+    _decodeNeighbours();
+}
+
 void BoxHelp::close() {
     if (_closeCallback) {
         Callback copy = _closeCallback;

@@ -38,6 +38,10 @@ class BoxHelp : public engine::Node {
     const Callback& getCloseCallback() const { return _closeCallback; }
     // Turns to the next page (0) or the previous one (1), unless hidden or still turning.
     void moveTo(int direction);
+    // Shows help picture `number` (1 is the first) at once, as if turned to; a number the
+    // content does not hold is ignored. Help opened from a mission starts at the page of what
+    // the mission introduces.
+    void openAtPicture(int number);
     // Calls the close callback, as the back button does.
     void close();
 

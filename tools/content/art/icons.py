@@ -371,6 +371,23 @@ def butterfly(ctx, cx, cy, r):
     _finish(ctx, cv.rgb("#3a2a5a"), 3)
 
 
+def hand(ctx, cx, cy, r):
+    """A pointing hand, as a cursor is drawn: the index finger up on the thumb's side, the other
+    three folded, their knuckles stepping down. The fingertip is at (cx - 0.15 r, cy - 0.92 r),
+    where the game puts the cell it points at."""
+    cv.rounded_rect(ctx, cx - r * 0.3, cy - r * 0.92, r * 0.3, r * 1.05, r * 0.15)
+    cv.rounded_rect(ctx, cx - r * 0.34, cy - r * 0.1, r * 0.9, r * 0.95, r * 0.28)
+    ctx.save()
+    ctx.translate(cx - r * 0.42, cy + r * 0.25)
+    ctx.rotate(-0.6)
+    cv.rounded_rect(ctx, -r * 0.2, -r * 0.32, r * 0.34, r * 0.6, r * 0.17)
+    ctx.restore()
+    for dx, dy in ((0.12, -0.14), (0.28, -0.08), (0.43, 0.0)):
+        cv.rounded_rect(ctx, cx + r * (dx - 0.08), cy + r * (dy - 0.08), r * 0.17, r * 0.4,
+                        r * 0.085)
+    _finish(ctx, line=r * 0.09)
+
+
 def none(ctx, cx, cy, r):
     """A bare button: the game lays its own icon on it."""
 
@@ -383,7 +400,7 @@ ICONS = {
     "music": music, "music_off": music_off, "sound": sound, "sound_off": sound_off,
     "replay": replay, "menu": menu, "star": star, "fire": fire, "scroll": scroll,
     "score": score, "net": net, "lock": lock, "controller": controller,
-    "stopwatch": stopwatch, "board": board, "butterfly": butterfly,
+    "stopwatch": stopwatch, "board": board, "butterfly": butterfly, "hand": hand,
 }
 
 

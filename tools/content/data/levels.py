@@ -8,6 +8,11 @@ QUEST_CODES = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 21, 31, 32, 33}
 # Quests that break overlays can ask at most for as many as the layout holds.
 OVERLAY_QUESTS = {31: (1,), 32: (3, 4), 33: (5,)}
 KINDS = {"score": 38, "special": 10, "level": 7, "fire": 8}
+# The elements a mission can teach, with the number its map carries as "teach"; the game keeps
+# the same numbers (game/play/MissionTeaching.h). A special is taught by the quest that asks for
+# it, a tile by the layout that holds it, the scient by a drop mission.
+TEACH = {"column": 1, "row": 2, "cross": 3, "colour": 4, "cover": 5, "ice": 6, "lock": 7,
+         "stone": 8, "scient": 9}
 
 
 class TableError(Exception):
@@ -61,6 +66,35 @@ class Mission:
         self.star3 = star3
         self.drop = drop
         self.quests = quests
+        self.teach = None  # the element this mission introduces, if any
+
+
+def elements(m):
+    """The teachable elements a mission uses, in the order they are named in TEACH."""
+    cells = {ch for _, _, ch in m.layout.cells()}
+    used = {"column": 12 in m.quests, "row": 11 in m.quests, "cross": 13 in m.quests,
+            "colour": 14 in m.quests, "cover": "c" in cells, "ice": bool(cells & {"i", "I"}),
+            "lock": "L" in cells, "stone": "S" in cells, "scient": bool(m.drop)}
+    return [name for name in TEACH if used[name]]
+
+
+def _assign_teaching(missions, where):
+    """Each element is introduced once: by the mission whose level line names it
+    ("teach:ice"), else by the first mission that uses it and introduces nothing else."""
+    named = {m.teach for m in missions if m.teach}
+    taught = set()
+    for m in missions:
+        if m.teach:
+            if m.teach not in elements(m):
+                raise TableError(f"{where}: mission {m.number} teaches {m.teach} but does not use it")
+            if m.teach in taught:
+                raise TableError(f"{where}: {m.teach} is taught twice, again by mission {m.number}")
+            taught.add(m.teach)
+            continue
+        fresh = [e for e in elements(m) if e not in taught and e not in named]
+        if fresh:
+            m.teach = fresh[0]
+            taught.add(m.teach)
 
 
 def _check_layout(name, rows, where):
@@ -143,13 +177,19 @@ def read_levels(path):
                 raise TableError(f"{where}: unknown layout {name}")
             if number != len(missions) + 1:
                 raise TableError(f"{where}: levels must be numbered 1, 2, 3 ... in order")
+            teach = [w for w in words[8:] if w.startswith("teach:")]
             mission = Mission(number, layouts[name], [int(c) for c in words[3]],
                               int(words[4]), int(words[5]), int(words[6]), int(words[7]),
-                              _parse_quests(words[8:], where))
+                              _parse_quests([w for w in words[8:] if w not in teach], where))
+            if teach:
+                mission.teach = teach[0].split(":", 1)[1]
+                if len(teach) > 1 or mission.teach not in TEACH:
+                    raise TableError(f"{where}: one teach:NAME, NAME one of {', '.join(TEACH)}")
             _check_mission(mission, where)
             missions.append(mission)
         else:
             raise TableError(f"{where}: expected 'layout NAME' or a level line")
+    _assign_teaching(missions, path)
     return missions
 
 
@@ -163,7 +203,9 @@ def map_text(m):
              f"width:{lay.width}", f"height:{lay.height}", f"turn_play:{m.moves}",
              f"star_2:{m.star2}", f"star_3:{m.star3}"]
     lines += [f"item_{c}:{1 if c in m.colours else 0}" for c in range(1, 8)]
-    lines += [f"drop_enable:{m.drop}", "// MAP-QUEST"]
+    lines += [f"drop_enable:{m.drop}"]
+    lines += [f"teach:{TEACH[m.teach]}"] if m.teach else []
+    lines += ["// MAP-QUEST"]
     lines += [f"{code}:{count}" for code, count in sorted(m.quests.items())]
     lines += ["// MAP-DROP"] + _grid(lay, lambda ch: 1 if ch == "#" else 0)
     lines += ["// MAP-BREAK"] + _grid(lay, lambda ch: 0 if ch == "#" else OVERLAYS[ch])
