@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -283,4 +284,34 @@ TEST(BoardCommands, FindTheContentAsTheGameDoesOrSayOnceItIsMissing) {
         " 2>&1");
     EXPECT_EQ(found.exitCode, 0) << found.output;
     EXPECT_EQ(found.output.find("cannot"), std::string::npos) << found.output;
+}
+
+// The modes without missions, played to their end on the game's own screen for the
+// achievements' figures: the same seeds replay the same games, and the time game's clock counts
+// the player's thinking.
+TEST(ModePlaytest, PlaysEachModeToItsEndAndTheClockCountsTheThinking) {
+    const auto field = [](const std::string& line, const std::string& name) {
+        const std::size_t at = line.find("\"" + name + "\":");
+        return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + name.size() + 3);
+    };
+    for (const char* mode : {"2", "3", "4"}) {
+        SCOPED_TRACE(mode);
+        const std::string command =
+            std::string("playtest --mode ") + mode + " --player greedy --games 2 --seed 3";
+        const ToolRun first = tool(command);
+        ASSERT_EQ(first.exitCode, 0) << first.out;
+        EXPECT_EQ(tool(command).out, first.out);
+        const std::string line = first.out.substr(0, first.out.find('\n'));
+        EXPECT_NE(line.find("\"ended\":true"), std::string::npos) << line;
+        EXPECT_GT(field(line, "score"), 0) << line;
+        EXPECT_EQ(field(line, "catches") > 0, std::string(mode) == "4") << line;
+    }
+    const ToolRun quick = tool("playtest --mode 3 --think 0.5 --seed 5 --games 1");
+    const ToolRun slow = tool("playtest --mode 3 --think 4 --seed 5 --games 1");
+    EXPECT_LT(field(slow.out, "moves"), field(quick.out, "moves")) << quick.out << slow.out;
+
+    for (const char* bad : {"--mode 1", "--mode 5", "--mode 3 --player clever",
+                            "--mode 3 --think -1", "--mode 2 map.txt", "--mode 2 --games 0"}) {
+        EXPECT_EQ(tool(std::string("playtest ") + bad).exitCode, 2) << bad;
+    }
 }

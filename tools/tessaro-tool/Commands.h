@@ -19,6 +19,8 @@ int runMapDump(const Arguments& arguments);
 int runSim(const Arguments& arguments);
 int runLevel(const Arguments& arguments);
 int runPlaytest(const Arguments& arguments);
+// playtest --mode: the classic, time and butterfly games, played to their end.
+int runModePlaytest(const Arguments& arguments);
 int runSaveDump(const Arguments& arguments);
 int runRender(const Arguments& arguments);
 

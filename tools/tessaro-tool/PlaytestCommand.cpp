@@ -4,6 +4,7 @@
 // games won, the average stars (a lost game has none), the average score, and the share of the
 // playable cells left empty on a settled board, averaged over the moves and then the games.
 // Level designers build the difficulty curve from these lines.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +69,9 @@ struct MapSummary {
 }  // namespace
 
 int runPlaytest(const Arguments& arguments) {
+    if (std::find(arguments.begin(), arguments.end(), "--mode") != arguments.end()) {
+        return runModePlaytest(arguments);
+    }
     ToolArguments args(arguments, {}, {"--games", "--seed", "--player"});
     long games = 20;
     long seed = 1;

@@ -20,7 +20,11 @@ const Command kCommands[] = {
     {"sim", "sim LAYOUT [--mode 1..4] [--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N]",
      tool::runSim},
     {"level", "level FILE...", tool::runLevel},
-    {"playtest", "playtest MAP... [--games N] [--seed S]", tool::runPlaytest},
+    {"playtest",
+     "playtest MAP... [--games N] [--seed S] [--player basic|greedy] | playtest --mode 2|3|4 "
+     "[--player basic|greedy] "
+     "[--think S] [--games N] [--seed S]",
+     tool::runPlaytest},
     {"save-dump", "save-dump [--data DIR]", tool::runSaveDump},
     {"render", "render MAP -o PICTURE [--seed S]", tool::runRender},
 };
