@@ -367,6 +367,10 @@ TEST_F(DataContent, TextTableHoldsEveryAchievement) {
         }
         const int target = std::atoi(table.at(key + "_mission").c_str());
         EXPECT_GT(target, lastTarget[kind]) << key << ": targets of a kind must rise";
+        if (kind == "score" && lastTarget[kind] > 0) {
+            // A rung close to the last is no new goal: one game would take both.
+            EXPECT_GE(target, lastTarget[kind] * 11 / 10) << key << ": a rung crowds the last";
+        }
         // The number reads as every number the game writes, and its word agrees with it.
         const std::string& description = table.at(key + "_des");
         EXPECT_NE(description.find(WSupport::groupDigits(target)), std::string::npos)
@@ -376,7 +380,8 @@ TEST_F(DataContent, TextTableHoldsEveryAchievement) {
             EXPECT_EQ(description.find("specials"), std::string::npos) << description;
         }
         lastTarget[kind] = target;
-        EXPECT_GE(std::atoi(table.at(key + "_reward").c_str()), 1) << key;
+        // A rung a median game takes pays nothing (its reward box is hidden), never less.
+        EXPECT_GE(std::atoi(table.at(key + "_reward").c_str()), 0) << key;
         if (kind == "level") {
             EXPECT_LE(target, levels) << key << " asks for a mission that does not exist";
         }

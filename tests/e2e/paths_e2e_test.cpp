@@ -161,18 +161,18 @@ TEST(Paths, AnAchievementIsClaimedOnce) {
     TempDir dir;
     const GameRun claim = playReproducibly(dir, "achievement_claim.txt");
     std::string saved = saveDump(dir);
-    EXPECT_EQ(fieldOf(saved, "XL_DATA_ACHIEVEMENT_0"), "\"500|1|1\"") << saved;
-    EXPECT_EQ(fieldOf(saved, "XL_DATA_ACHIEVEMENT_1"), "\"1000|1|0\"") << saved;
+    EXPECT_EQ(fieldOf(saved, "XL_DATA_ACHIEVEMENT_0"), "\"1900|1|1\"") << saved;
+    EXPECT_EQ(fieldOf(saved, "XL_DATA_ACHIEVEMENT_1"), "\"2300|1|0\"") << saved;
     const int stock = numberOf(saved, "XL_SPECIAL_COUNT");
     EXPECT_GT(stock, 0) << saved;
-    // At the next run the first claim button is the second achievement's: the first pays
-    // no more.
+    // At the next run the first claim button is the second achievement's, which pays
+    // nothing (a median game takes it): the stock stays, so the first paid no more.
     const GameRun again = playScript(dir, "achievement_again.txt");
     ASSERT_EQ(again.program.exitCode, 0) << again.program.output;
     saved = saveDump(dir);
-    EXPECT_EQ(fieldOf(saved, "XL_DATA_ACHIEVEMENT_0"), "\"500|1|1\"") << saved;
-    EXPECT_EQ(fieldOf(saved, "XL_DATA_ACHIEVEMENT_1"), "\"1000|1|1\"") << saved;
-    EXPECT_GT(numberOf(saved, "XL_SPECIAL_COUNT"), stock) << saved;
+    EXPECT_EQ(fieldOf(saved, "XL_DATA_ACHIEVEMENT_0"), "\"1900|1|1\"") << saved;
+    EXPECT_EQ(fieldOf(saved, "XL_DATA_ACHIEVEMENT_1"), "\"2300|1|1\"") << saved;
+    EXPECT_EQ(numberOf(saved, "XL_SPECIAL_COUNT"), stock) << saved;
 }
 
 TEST(Paths, AutoplayFailsWithALineWhileTheQuestDialogStaysUp) {

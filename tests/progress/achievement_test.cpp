@@ -14,7 +14,7 @@ namespace {
 
 using tessaro::testing::ProgressTest;
 
-// From the shipped text table: "First Sparkle" wants 500 points and pays 1 item; the special
+// From the shipped text table: "First Sparkle" wants 1,900 points and pays 1 item; the special
 // kind starts at 38 ("Colour Burst", one colour special).
 constexpr auto kFirstScore = static_cast<Achievement_Content>(0);
 constexpr auto kSecondScore = static_cast<Achievement_Content>(1);
@@ -43,8 +43,8 @@ TEST_F(AchievementTest, TextsTargetsAndRewardsComeFromTheTextTable) {
     ASSERT_EQ(achievements().getAchievement().size(), 63u);
     const Achievement_State first = state(kFirstScore);
     EXPECT_EQ(first.name, "First Sparkle");
-    EXPECT_EQ(first.description, "Score 500 in one classic, time or butterfly game.");
-    EXPECT_EQ(first.target, 500);
+    EXPECT_EQ(first.description, "Score 1,900 in one classic, time or butterfly game.");
+    EXPECT_EQ(first.target, 1900);
     EXPECT_EQ(first.reward, 1);
     EXPECT_EQ(first.id, AchievementController::platformIdentifier(0));
     EXPECT_EQ(state(kFirstSpecial).name, "Colour Burst");
@@ -76,16 +76,16 @@ TEST_F(AchievementTest, ProgressIsTheBestSingleReportUpToTheTarget) {
     // Games in a row, each reporting its score.
     const Report reports[] = {{300, 300, false},
                               {200, 300, false},
-                              {499, 499, false},
-                              {700, 500, true},
-                              {100, 500, true}};
+                              {1899, 1899, false},
+                              {2100, 1900, true},
+                              {100, 1900, true}};
     for (const Report& r : reports) {
         achievements().addAction(ACHIEVEMENT_TYPE_SCORE, r.value);
         EXPECT_EQ(state(kFirstScore).progress, r.progress) << r.value;
         EXPECT_EQ(state(kFirstScore).completed, r.completed) << r.value;
     }
-    EXPECT_EQ(saved(0), "500|1|0");
-    EXPECT_EQ(saved(1), "700|0|0") << "the next one keeps the best report";
+    EXPECT_EQ(saved(0), "1900|1|0");
+    EXPECT_EQ(saved(1), "2100|0|0") << "the next one keeps the best report";
     EXPECT_EQ(saved(38), "absent") << "another kind is untouched";
 }
 
@@ -99,23 +99,23 @@ TEST_F(AchievementTest, AReportEqualToTheTargetCompletesAndIsLogged) {
 
 TEST_F(AchievementTest, ScoreCompletionsAreLoggedOnlyWhenDetailsAreOn) {
     engine::LogCapture log;
-    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 1000);
+    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 2000);
     EXPECT_TRUE(state(kFirstScore).completed);
     EXPECT_EQ(log.count("(Complete)"), 0);
     engine::setLogDetails(true);
-    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 2000);
+    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 2800);
     engine::setLogDetails(false);
     EXPECT_TRUE(log.contains("ACHIEVEMENT_TYPE_SCORE:(Complete) 2"));
 }
 
 TEST_F(AchievementTest, AClaimPaysOnceAndUnlocksOnce) {
     EXPECT_EQ(achievements().getReward(kFirstScore), 0) << "not completed yet";
-    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 500);
+    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 1900);
     engine::LogCapture log;
     EXPECT_EQ(achievements().getReward(kFirstScore), 1);
     EXPECT_EQ(achievements().getReward(kFirstScore), 0);
     EXPECT_TRUE(state(kFirstScore).claimed);
-    EXPECT_EQ(saved(0), "500|1|1");
+    EXPECT_EQ(saved(0), "1900|1|1");
     EXPECT_EQ(callsTo("unlockAchievement"),
               std::vector<std::string>{"unlockAchievement(\"" + state(kFirstScore).id + "\")"});
     EXPECT_EQ(log.count("ACHIEVEMENT:(Reward) 0"), 1);
@@ -131,11 +131,11 @@ TEST_F(AchievementTest, ADamagedRecordReadsAsOpen) {
     };
     const Case cases[] = {
         {"120|0|0", true, 120, false, false},
-        {"500|1", true, 500, true, false},
+        {"1900|1", true, 1900, true, false},
         {"77", true, 77, false, false},
         {"abc|x|", true, 0, false, false},
         {"", true, 0, false, false},
-        {"500|1|1", false, 0, false, false},  // not enciphered: not this game's record
+        {"1900|1|1", false, 0, false, false},  // not enciphered: not this game's record
     };
     for (const Case& c : cases) {
         const std::string key = SavedKeys::key(SavedKeys::kAchievement, 0);
@@ -151,7 +151,7 @@ TEST_F(AchievementTest, ADamagedRecordReadsAsOpen) {
     }
 }
 
-// A record saved while the table had other targets ("First Sparkle" wants 500 now).
+// A record saved while the table had other targets ("First Sparkle" wants 1,900 now).
 TEST_F(AchievementTest, ARecordSavedUnderAnotherTargetMeetsTheTableOnLoad) {
     const struct {
         const char* saved;
@@ -160,8 +160,8 @@ TEST_F(AchievementTest, ARecordSavedUnderAnotherTargetMeetsTheTableOnLoad) {
         bool claimed;
         const char* resaved;
     } cases[] = {
-        {"800|0|0", 500, true, false, "500|1|0"},  // a best past the target completes
-        {"500|0|0", 500, true, false, "500|1|0"},
+        {"2500|0|0", 1900, true, false, "1900|1|0"},  // a best past the target completes
+        {"1900|0|0", 1900, true, false, "1900|1|0"},
         {"300|1|0", 300, false, false, "300|0|0"},  // completed under an easier target: open
         {"300|1|1", 300, true, true, "300|1|1"},    // already claimed: kept as it was
         {"300|0|0", 300, false, false, "300|0|0"},
@@ -175,7 +175,7 @@ TEST_F(AchievementTest, ARecordSavedUnderAnotherTargetMeetsTheTableOnLoad) {
         EXPECT_EQ(saved(0), c.resaved) << c.saved;
     }
     // What a completed record is for: its reward can be claimed.
-    store().setStringForKey(SavedKeys::key(SavedKeys::kAchievement, 0), "900|0|0");
+    store().setStringForKey(SavedKeys::key(SavedKeys::kAchievement, 0), "2000|0|0");
     achievements().loadContent();
     EXPECT_EQ(achievements().getReward(kFirstScore), 1);
 }
@@ -199,7 +199,7 @@ TEST_F(AchievementTest, ReSendingJoinsEveryClaimedIdentifierInOneCall) {
     achievements().pushAchievement();
     EXPECT_TRUE(callsTo("unlockAchievement").empty()) << "nothing claimed: nothing sent";
 
-    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 1000);
+    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 2300);
     achievements().addAction(ACHIEVEMENT_TYPE_SPECIAL_ITEM, 1);
     for (auto index : {kFirstSpecial, kFirstScore, kSecondScore}) {
         achievements().getReward(index);
@@ -213,7 +213,7 @@ TEST_F(AchievementTest, ReSendingJoinsEveryClaimedIdentifierInOneCall) {
 }
 
 TEST_F(AchievementTest, APendingClaimIsKeptOnlyForTheRun) {
-    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 500);
+    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 1900);
     achievements().progressAchievement(kFirstScore, true);
     EXPECT_TRUE(state(kFirstScore).pending);
     reopenStore();

@@ -152,7 +152,7 @@ TEST_F(BoxAchievementTest, BadgesCountClaimableRewardsAndFollowAClaim) {
 TEST_F(BoxAchievementTest, AClaimPaysItsRewardOnceAndShowsTheCheck) {
     int announced = 0;
     db().setSpecialAddedHook([&] { ++announced; });
-    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 500);
+    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 1900);
     auto* box = open();
     WButtonSprite* claim = claimButton(box, kFirstScore);
     EXPECT_EQ(claim->getNormalFrameName(), "button/btn_claim_on.png");
@@ -175,7 +175,7 @@ TEST_F(BoxAchievementTest, AClaimPaysItsRewardOnceAndShowsTheCheck) {
 }
 
 TEST_F(BoxAchievementTest, AClaimButtonScrolledOutOfTheListClaimsNothing) {
-    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 1000000);  // all 38 done
+    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 10000000);  // all 38 done
     auto* box = open();
     // The list shows its top: the last score row lies far below the visible area.
     WButtonSprite* hidden = claimButton(box, kLastScore);
@@ -188,7 +188,7 @@ TEST_F(BoxAchievementTest, AClaimButtonScrolledOutOfTheListClaimsNothing) {
 }
 
 TEST_F(BoxAchievementTest, TheListDragsFromAClaimButtonWithoutClaiming) {
-    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 500);
+    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 1900);
     auto* box = open();
     WButtonSprite* claim = claimButton(box, kFirstScore);
     const engine::Vec2 before = box->getRow(kFirstScore)->convertToWorldSpace(engine::Vec2());
@@ -201,7 +201,7 @@ TEST_F(BoxAchievementTest, TheListDragsFromAClaimButtonWithoutClaiming) {
 }
 
 TEST_F(BoxAchievementTest, RowsShowEachState) {
-    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 2000);  // 0, 1 and 2 done
+    achievements().addAction(ACHIEVEMENT_TYPE_SCORE, 2800);  // 0, 1 and 2 done
     achievements().getReward(kFirstScore);
     achievements().progressAchievement(static_cast<Achievement_Content>(2), true);
     auto* box = open();
@@ -226,7 +226,7 @@ TEST_F(BoxAchievementTest, RowsShowEachState) {
     // The best report so far against the target, for one still open.
     auto* progress = static_cast<WLabel*>(box->getRow(static_cast<Achievement_Content>(3))
                                               ->getChildByName(BoxAchievement::kProgressName));
-    EXPECT_EQ(progress->getString(), "2,000 / 3,000");
+    EXPECT_EQ(progress->getString(), "2,800 / 3,300");
 }
 
 TEST_F(BoxAchievementTest, TheCloseButtonCallsTheHost) {

@@ -5,7 +5,17 @@ of the score, colour special and butterfly ladders it completes and their specia
 where the ladders' tops stand among the games.
 
     achievement_economy.py --table content/data/achievements.txt GAMES.jsonl...
+    achievement_economy.py --table ... --propose --basic B2 B3 B4 --greedy G2 G3 G4
+
+--propose prints the ladders the games call for, from the basic and the greedy player's games
+of each mode: one geometric score ladder from what nearly every first game reaches (the basic
+player's tenth percentile in its weakest mode) up to what a good player reaches over many games
+(the greedy player's 90th percentile in its best mode); colour specials and butterflies from 1
+up to the greedy player's 95th percentile. A first rung of each kind pays one item; past it only
+rungs above what the basic player's median game reaches in every mode pay, more the higher they
+stand, so a median game earns at most a few items and the missions stay the way to earn them.
 """
+import math
 import argparse
 import json
 import os
@@ -46,11 +56,78 @@ def earned(game, table):
     return rungs, items
 
 
+def read_games(path):
+    with open(path) as f:
+        return [json.loads(line) for line in f if line.strip()]
+
+
+def nice(value):
+    """Two significant figures."""
+    if value < 100:
+        return max(1, round(value))
+    scale = 10 ** (int(math.log10(value)) - 1)
+    return int(round(value / scale) * scale)
+
+
+def geometric(low, high, count):
+    """`count` distinct rounded targets from low to high, each a step above the last."""
+    ratio = (high / low) ** (1 / (count - 1))
+    targets = []
+    for i in range(count):
+        target = nice(low * ratio ** i)
+        if targets and target <= targets[-1]:
+            target = targets[-1] + 1
+        targets.append(target)
+    return targets
+
+
+def rewards(targets, free_below):
+    """One item for the first rung, none up to `free_below`, then rising with the height."""
+    paid, above = [1], 0
+    for target in targets[1:]:
+        if target <= free_below:
+            paid.append(0)
+        else:
+            above += 1
+            paid.append(min(10, 1 + above // 2))
+    return paid
+
+
+def propose(basic, greedy):
+    b = [read_games(p) for p in basic]
+    g = [read_games(p) for p in greedy]
+
+    def field(games, name, share):
+        return percentile([x[REPORTS[name]] for x in games], share)
+
+    plans = {}
+    counts = {"score": 38, "special": 10, "fire": 8}
+    low = {"score": nice(min(field(x, "score", 0.1) for x in b)), "special": 1, "fire": 1}
+    high = {"score": max(field(x, "score", 0.9) for x in g),
+            "special": max(field(x, "special", 0.95) for x in g),
+            "fire": max(field(x, "fire", 0.95) for x in g)}
+    for kind, count in counts.items():
+        targets = geometric(low[kind], high[kind], count)
+        # A little above the median, so that the median game stays clear of a paid rung.
+        free = max(field(x, kind, 0.6) for x in b)
+        plans[kind] = list(zip(targets, rewards(targets, free)))
+    return plans
+
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--table", required=True)
-    parser.add_argument("games", nargs="+")
+    parser.add_argument("--propose", action="store_true")
+    parser.add_argument("--basic", nargs="*", default=[])
+    parser.add_argument("--greedy", nargs="*", default=[])
+    parser.add_argument("games", nargs="*")
     args = parser.parse_args()
+    if args.propose:
+        for kind, plan in propose(args.basic, args.greedy).items():
+            for target, reward in plan:
+                print(kind, target, reward)
+        return
     table = ladders(args.table)
     on_offer = sum(max(0, r) for kind in REPORTS for _, r in table[kind])
     print(f"special items on offer from games: {on_offer}")
