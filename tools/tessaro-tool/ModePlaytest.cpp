@@ -28,6 +28,7 @@
 #include "game/shell/core/SceneType.h"
 #include "game/shell/core/TopLayer.h"
 #include "game/shell/startup/ScreenTable.h"
+#include "tools/tessaro-tool/BotHands.h"
 
 namespace tool {
 namespace {
@@ -37,34 +38,6 @@ constexpr float kStep = engine::Director::kFrameStep;
 constexpr float kMostStartSeconds = 10;
 // Once decided, the result dialog's report has long been made by then.
 constexpr float kAfterEndSeconds = 3;
-
-void touch(engine::EventTouch::Code code, const JewelGame& board, const Jewel_Main_Struct& cell) {
-    const engine::Vec2 point = board.convertToWorldSpace(board._getPositionByXY(cell.x, cell.y));
-    engine::Director::getInstance()->getEventDispatcher()->dispatchTouchAtDesignPoint(code, 0,
-                                                                                      point);
-}
-
-// A colour special the player may swap with a coloured neighbour.
-std::optional<JewelSwap> orbSwap(const JewelGame& board) {
-    static constexpr int kSides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (int x = 0; x < board.getWidth(); ++x) {
-        for (int y = 0; y < board.getHeight(); ++y) {
-            const JewelItem* item = board.getItem(x, y);
-            if (!item || item->getInformation().type != JEWEL_SPECIAL ||
-                !board._isCanTouch(item->getInformation())) {
-                continue;
-            }
-            for (const auto& side : kSides) {
-                const JewelItem* other = board.getItem(x + side[0], y + side[1]);
-                if (other && board._isCanTouch(other->getInformation()) &&
-                    jewel::isColour(other->getInformation().type)) {
-                    return JewelSwap{item->getInformation(), other->getInformation()};
-                }
-            }
-        }
-    }
-    return std::nullopt;
-}
 
 // A fresh saved store for one game, in the tool's scratch folder.
 class FreshStore {
@@ -153,7 +126,7 @@ ModeGame ModePlaytest::play(std::uint64_t seed) const {
             continue;
         }
         JewelSwap chosen = swaps.front();
-        const auto orb = orbSwap(*board);
+        const auto orb = colourSpecialSwap(*board);
         if (_player == ModePlayer::Greedy) {
             chosen = orb ? *orb : swaps[scorer.best(*board, lines, [&choice](int count) {
                 return static_cast<int>(choice() % static_cast<unsigned>(count));
@@ -171,9 +144,7 @@ ModeGame ModePlaytest::play(std::uint64_t seed) const {
             }
             chosen = swaps[best[choice() % best.size()]];
         }
-        touch(engine::EventTouch::Code::Began, *board, chosen.from);
-        touch(engine::EventTouch::Code::Moved, *board, chosen.to);
-        touch(engine::EventTouch::Code::Ended, *board, chosen.to);
+        dragSwap(*board, chosen);
         ++game.moves;
         director->advance(kStep);
         game.seconds += kStep;

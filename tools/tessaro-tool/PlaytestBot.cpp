@@ -15,6 +15,7 @@
 #include "game/board/JewelLayout.h"
 #include "game/board/MissionProgress.h"
 #include "game/board/QuestMoveScorer.h"
+#include "tools/tessaro-tool/BotHands.h"
 
 namespace tool {
 namespace {
@@ -23,12 +24,6 @@ namespace {
 constexpr float kSettleLimit = 60;
 constexpr int kColourSpecialQuest =
     static_cast<int>(QUEST_SPECIAL_BASE) + static_cast<int>(DESTROY_COLOR);
-
-void touch(engine::EventTouch::Code code, const JewelGame& board, const Jewel_Main_Struct& cell) {
-    const engine::Vec2 point = board.convertToWorldSpace(board._getPositionByXY(cell.x, cell.y));
-    engine::Director::getInstance()->getEventDispatcher()->dispatchTouchAtDesignPoint(code, 0,
-                                                                                      point);
-}
 
 // Steps frames until the board takes touches again or `done` holds; false when it never does.
 template <typename Done>
@@ -100,28 +95,6 @@ int worth(const JewelGame& board, const MissionProgress& tally, const JewelList&
         value += std::max(0, 3 - cell.y);
     }
     return value;
-}
-
-// A colour special standing next to a piece the player may swap it with.
-std::optional<JewelSwap> colourSpecialSwap(JewelGame& board) {
-    static const int kSides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    for (int x = 0; x < board.getWidth(); ++x) {
-        for (int y = 0; y < board.getHeight(); ++y) {
-            const JewelItem* item = board.getItem(x, y);
-            if (!item || item->getInformation().type != JEWEL_SPECIAL ||
-                !board._isCanTouch(item->getInformation())) {
-                continue;
-            }
-            for (const auto& side : kSides) {
-                const JewelItem* other = board.getItem(x + side[0], y + side[1]);
-                if (other && board._isCanTouch(other->getInformation()) &&
-                    jewel::isColour(other->getInformation().type)) {
-                    return JewelSwap{item->getInformation(), other->getInformation()};
-                }
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 // The share of the cells a piece may stand on (not holes, not stones) that hold none.
@@ -255,9 +228,7 @@ PlaytestGame PlaytestBot::play(const std::string& mapPath) {
         const JewelSwap chosen = _player == PlaytestPlayer::Greedy
                                      ? greedyMove(*board, tally, swaps, lines, _choice)
                                      : basicMove(*board, tally, swaps, lines, _choice);
-        touch(engine::EventTouch::Code::Began, *board, chosen.from);
-        touch(engine::EventTouch::Code::Moved, *board, chosen.to);
-        touch(engine::EventTouch::Code::Ended, *board, chosen.to);
+        dragSwap(*board, chosen);
         engine::Director::getInstance()->advance(engine::Director::kFrameStep);
     }
     auto* director = engine::Director::getInstance();
