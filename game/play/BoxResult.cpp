@@ -76,8 +76,13 @@ void BoxResult::_showFrame(bool lost) {
     addChild(lower, 9);
     _upperPanel = upper;
     _lowerPanel = lower;
-    upper->runAction(after(0.5f, engine::MoveBy::create(1, engine::Vec2(0, 140))));
-    lower->runAction(after(0.5f, engine::MoveBy::create(1, engine::Vec2(0, -110))));
+    // Standing still, the panels fade in over half the slide's time, so that a lost game's
+    // green is whole when it starts to give way to the red.
+    upper->runAction(after(0.5f, _motion.arrive(*upper, upper->getPosition() + engine::Vec2(0, 140),
+                                                0.5f, engine::MoveBy::create(1, {0, 140}))));
+    lower->runAction(
+        after(0.5f, _motion.arrive(*lower, lower->getPosition() + engine::Vec2(0, -110), 0.5f,
+                                   engine::MoveBy::create(1, {0, -110}))));
     if (!lost) {
         return;
     }
@@ -106,7 +111,8 @@ void BoxResult::_showFrame(bool lost) {
                             red->runAction(engine::FadeIn::create(0.3f));
                         }
                     })));
-    upper->runAction(after(1.5f, engine::EaseBackIn::create(engine::RotateBy::create(0.3f, -5))));
+    upper->runAction(after(
+        1.5f, _motion.only(0.3f, engine::EaseBackIn::create(engine::RotateBy::create(0.3f, -5)))));
 }
 
 void BoxResult::startShowStar(bool lost, int stars) {
@@ -134,11 +140,11 @@ void BoxResult::startShowStar(bool lost, int stars) {
             star->setScale(3 * holder.scale);
             addChild(star, 20);
             _stars.push_back(star);
-            star->runAction(after(
-                delays[i],
-                engine::Spawn::create(
-                    {engine::FadeIn::create(0.3f), engine::ScaleTo::create(0.3f, holder.scale),
-                     engine::CallFunc::create([] { playSound("sound/snd_stars_appear.mp3"); })})));
+            star->runAction(
+                after(delays[i], engine::Spawn::create({_motion.fadeInTo(*star, holder.scale, 0.3f),
+                                                        engine::CallFunc::create([] {
+                                                            playSound("sound/snd_stars_appear.mp3");
+                                                        })})));
         }
     }
     _showButtons(lost, 2.1f, 2.8f, true);
@@ -177,9 +183,7 @@ void BoxResult::startShowResult(bool lost) {
         }
         _labels[index++] = caption;
         _labels[index++] = value;
-        box->runAction(
-            after(line.delay, engine::Spawn::create({engine::FadeIn::create(0.3f),
-                                                     engine::ScaleTo::create(0.3f, 1)})));
+        box->runAction(after(line.delay, _motion.fadeInTo(*box, 1, 0.3f)));
     }
     _showButtons(lost, 2.0f, 2.7f, false);
 }
@@ -278,9 +282,8 @@ void BoxResult::_showButtons(bool lost, float firstDelay, float touchableAt, boo
         });
         _lowerPanel->addChild(button, 5);
         _buttons.push_back(button);
-        button->runAction(after(firstDelay + 0.2f * static_cast<float>(i),
-                                engine::Spawn::create({engine::FadeIn::create(0.3f),
-                                                       engine::ScaleTo::create(0.3f, 1)})));
+        button->runAction(
+            after(firstDelay + 0.2f * static_cast<float>(i), _motion.fadeInTo(*button, 1, 0.3f)));
     }
     runAction(after(touchableAt, engine::CallFunc::create([this, starLayout] {
                         for (WButtonSprite* button : _buttons) {

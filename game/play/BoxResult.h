@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "game/play/ScreenMotion.h"
 
 namespace engine {
 class Label;
@@ -36,6 +37,8 @@ class BoxResult : public engine::Node {
     std::function<void()> callbackMenu;
     std::function<void()> callbackLeaderboard;
 
+    // How the dialog's panels, stars and buttons come in; set before a layout begins.
+    void setMotion(ScreenMotion motion) { _motion = motion; }
     void startShowStar(bool lost, int stars);
     void startShowResult(bool lost);
     // Line 1 or 2 of the figures: its caption and its value; anything else changes nothing.
@@ -70,4 +73,5 @@ class BoxResult : public engine::Node {
     std::vector<engine::Sprite*> _stars;
     bool _lost = false;
     bool _starLayout = false;
+    ScreenMotion _motion;
 };

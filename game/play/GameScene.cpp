@@ -287,6 +287,11 @@ void GameScene::_buildTopBar() {
     if (auto* skeleton = engine::Skeleton::create("ani/gs.json", "ani/gs.atlas")) {
         skeleton->setTimeScale(0.5f);
         skeleton->setAnimation(0, "animation", true);
+        if (_comfort.reducedMotion()) {
+            // The character holds the first pose of its loop.
+            skeleton->update(0);
+            skeleton->clearTracks();
+        }
         const engine::Size body = character->getContentSize();
         skeleton->setPosition(body.width / 2, 0);
         character->addChild(skeleton);
@@ -488,13 +493,16 @@ void GameScene::_setUpSpecial() {
 void GameScene::_slideButtonsIn() {
     const bool special = _mode() == GameMode::Special;
     const engine::Size size = getSize();
+    const ScreenMotion motion = _comfort.motion();
     const auto slide = [&](WButtonSprite* button, float delay) {
         const engine::Vec2 place = button->getPosition();
         button->setPosition(special ? place + engine::Vec2(size.width, 0)
                                     : place - engine::Vec2(0, size.height));
         button->runAction(engine::Sequence::create(
             {engine::DelayTime::create(delay),
-             engine::EaseExponentialOut::create(engine::MoveTo::create(0.3f, place))}));
+             motion.arrive(
+                 *button, place, 0.3f,
+                 engine::EaseExponentialOut::create(engine::MoveTo::create(0.3f, place)))}));
     };
     slide(_btnSpecial, 0.5f);
     slide(_btnHint, 0.7f);

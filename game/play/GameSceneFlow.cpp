@@ -142,7 +142,11 @@ void GameScene::_startGame(float delay) {
 void GameScene::_startGameToEffect() {
     const float width = getSize().width;
     const float y = _boxCentre().y;
-    for (int k = 0; k < 5; ++k) {
+    const ScreenMotion motion = _comfort.motion();
+    // The fainter copies only blur a word in flight: a word that fades in where it stands has
+    // none.
+    const int copies = motion.reduced() ? 1 : 5;
+    for (int k = 0; k < copies; ++k) {
         const int z = 99 - k;
         const auto shade = static_cast<std::uint8_t>((z * 30 + 101) % 256);
         auto* copy = WSprite::create("text/text_start.png");
@@ -152,12 +156,14 @@ void GameScene::_startGameToEffect() {
         _background->addChild(copy, z);
         copy->runAction(engine::Sequence::create({
             engine::DelayTime::create(static_cast<float>(k) / 15),
-            engine::EaseBackOut::create(engine::MoveTo::create(0.4f, _boxCentre())),
+            motion.arrive(*copy, _boxCentre(), 0.4f,
+                          engine::EaseBackOut::create(engine::MoveTo::create(0.4f, _boxCentre())),
+                          shade),
             // The fainter copies trail the bright one in, but leave with it: trailing an
             // easing that speeds up, they spread apart and read as a second word ("STARTART").
             engine::DelayTime::create(0.6f - static_cast<float>(k) / 15),
-            engine::EaseBackIn::create(
-                engine::MoveTo::create(0.4f, engine::Vec2(-(width + 200), y))),
+            motion.leave(0.4f, engine::EaseBackIn::create(
+                                   engine::MoveTo::create(0.4f, engine::Vec2(-(width + 200), y)))),
             engine::FadeOut::create(0.6f),
             recycleSelf(),
         }));
@@ -166,6 +172,7 @@ void GameScene::_startGameToEffect() {
 
 void GameScene::_enableShuffle(int phase, float delay) {
     const engine::Vec2 centre = _boxCentre();
+    const ScreenMotion motion = _comfort.motion();
     if (phase == 1) {
         if (!_shuffleNotice) {
             _shuffleNotice = WSprite::create("text/text_shuffle.png");
@@ -173,7 +180,7 @@ void GameScene::_enableShuffle(int phase, float delay) {
         }
         _shuffleNotice->stopAllActions();
         _shuffleNotice->setOpacity(0);
-        _shuffleNotice->setPosition(centre - engine::Vec2(0, 50));
+        _shuffleNotice->setPosition(motion.reduced() ? centre : centre - engine::Vec2(0, 50));
         _shuffleNotice->runAction(
             engine::Sequence::create({engine::DelayTime::create(delay),
                                       engine::Spawn::create({engine::MoveTo::create(0.2f, centre),
@@ -184,8 +191,9 @@ void GameScene::_enableShuffle(int phase, float delay) {
         notice->stopAllActions();
         notice->runAction(engine::Sequence::create(
             {engine::DelayTime::create(delay),
-             engine::Spawn::create({engine::MoveTo::create(0.2f, centre + engine::Vec2(0, 50)),
-                                    engine::FadeOut::create(0.2f)}),
+             motion.leave(0.2f, engine::Spawn::create(
+                                    {engine::MoveTo::create(0.2f, centre + engine::Vec2(0, 50)),
+                                     engine::FadeOut::create(0.2f)})),
              recycleSelf()}));
     }
 }
@@ -305,6 +313,7 @@ void GameScene::_createBoxResult(bool win) {
     GameLinks::sendAction("end_game", _modeName());
     GameLinks::actionType(win ? 1 : 0);
     _boxResult = BoxResult::create();
+    _boxResult->setMotion(_comfort.motion());
     _boxResult->setPosition(_boxCentre());
     _boxResult->setScale(_centreScale());
     _background->addChild(_boxResult, 100);

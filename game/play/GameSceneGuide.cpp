@@ -1,5 +1,8 @@
 // The first missions' guided move: a hand that drags over a good first swap, again and again,
 // until the player makes a move.
+#include <cmath>
+#include <cstdint>
+
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "game/board/JewelGame.h"
@@ -45,9 +48,16 @@ void GameScene::_showGuide() {
     _background->addChild(hand, 60);
     _guideHand = hand;
     // The drag watches the board at every step: the moment a move starts the hand is gone.
-    auto* drag = GameLinks::custom(kDragSeconds, [this, hand, from, to](float t, float) {
+    const bool still = _comfort.reducedMotion();
+    auto* drag = GameLinks::custom(kDragSeconds, [this, hand, from, to, still](float t, float) {
         if (!_board->getCanTouch()) {
             _hideGuide();
+            return;
+        }
+        if (still) {
+            // With reduced motion the hand fades out over the piece and in over its neighbour.
+            hand->setPosition(t < 0.5f ? from : to);
+            hand->setOpacity(static_cast<std::uint8_t>(255 * std::abs(1 - 2 * t)));
             return;
         }
         const float eased = t * t * (3 - 2 * t);

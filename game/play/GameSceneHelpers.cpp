@@ -49,8 +49,16 @@ void GameScene::_buildSpecialButtonParts() {
         _highlights.push_back(highlight);
     }
     _highlights[0]->setColor(engine::Color3B(255, 0, 0));
-    spin(_highlights[0], 45, 1.3f, 1, 255, 0);
-    spin(_highlights[1], -45, 1, 1.3f, 0, 255);
+    if (_comfort.reducedMotion()) {
+        // Two still glows say as much as two turning ones.
+        for (engine::Sprite* glow : _highlights) {
+            glow->setScale(1.15f);
+            glow->setOpacity(128);
+        }
+    } else {
+        spin(_highlights[0], 45, 1.3f, 1, 255, 0);
+        spin(_highlights[1], -45, 1, 1.3f, 0, 255);
+    }
 
     _specialCountLabel =
         engine::Label::createWithBMFont("number/font_1.fnt", "0", engine::TextHAlignment::Center);
@@ -98,11 +106,12 @@ void GameScene::_onSpecial() {
 void GameScene::_refuseSpecial() {
     // A shake already under way finishes where it began; a second one on top would not.
     if (!_btnSpecial->getActionByTag(kTagRefusal)) {
-        auto* shake =
-            engine::Sequence::create({engine::MoveBy::create(0.05f, engine::Vec2(12, 0)),
-                                      engine::MoveBy::create(0.1f, engine::Vec2(-24, 0)),
-                                      engine::MoveBy::create(0.1f, engine::Vec2(24, 0)),
-                                      engine::MoveBy::create(0.05f, engine::Vec2(-12, 0))});
+        // With reduced motion the words alone say no.
+        auto* shake = _comfort.motion().only(
+            0.3f, engine::Sequence::create({engine::MoveBy::create(0.05f, engine::Vec2(12, 0)),
+                                            engine::MoveBy::create(0.1f, engine::Vec2(-24, 0)),
+                                            engine::MoveBy::create(0.1f, engine::Vec2(24, 0)),
+                                            engine::MoveBy::create(0.05f, engine::Vec2(-12, 0))}));
         shake->setTag(kTagRefusal);
         _btnSpecial->runAction(shake);
     }

@@ -65,19 +65,21 @@ JewelItem* pieceIcon(int type) {
     return piece;
 }
 
-void fadeInRising(engine::Node* node, float delay) {
+void fadeInRising(engine::Node* node, float delay, const ScreenMotion& motion) {
+    const engine::Vec2 place = node->getPosition() + engine::Vec2(0, kRise);
     node->setOpacity(0);
     node->runAction(engine::Sequence::create(
         {engine::DelayTime::create(delay),
-         engine::Spawn::create({engine::FadeIn::create(0.2f),
-                                engine::MoveBy::create(0.2f, engine::Vec2(0, kRise))})}));
+         motion.arrive(*node, place, 0.2f,
+                       engine::Spawn::create({engine::FadeIn::create(0.2f),
+                                              engine::MoveBy::create(0.2f, {0, kRise})}))}));
 }
 
-void fadeOutRising(engine::Node* node, float delay) {
+void fadeOutRising(engine::Node* node, float delay, const ScreenMotion& motion) {
     node->runAction(engine::Sequence::create(
         {engine::DelayTime::create(delay),
-         engine::Spawn::create({engine::FadeOut::create(0.2f),
-                                engine::MoveBy::create(0.2f, engine::Vec2(0, kRise))})}));
+         motion.leave(0.2f, engine::Spawn::create({engine::FadeOut::create(0.2f),
+                                                   engine::MoveBy::create(0.2f, {0, kRise})}))}));
 }
 
 }  // namespace
@@ -136,6 +138,9 @@ engine::Node* GameScene::_questIcon(int code, bool asked) const {
     } else {
         // A code no quest table knows: an empty place that never counts down.
         icon = engine::Node::create();
+    }
+    if (auto* piece = dynamic_cast<JewelItem*>(icon)) {
+        piece->setReducedMotion(_comfort.reducedMotion());
     }
     icon->setCascadeOpacityEnabled(true);
     icon->setTag(code);
@@ -200,7 +205,7 @@ void GameScene::_playIntro() {
     heading->setString("CLEAR IN " + std::to_string(_mission.movesLeft()) + " MOVES");
     heading->setPosition(centre.x, centre.y + 150 - kRise);
     dialog->addChild(heading, 1);
-    fadeInRising(heading, 0.6f);
+    fadeInRising(heading, 0.6f, _comfort.motion());
     for (int i = 0; i < n; ++i) {
         const MissionQuest& quest = quests[static_cast<std::size_t>(i)];
         const float d = static_cast<float>(i + 1) * 0.2f + 0.5f;
@@ -209,13 +214,13 @@ void GameScene::_playIntro() {
         engine::Node* icon = _questIcon(quest.code);
         icon->setPosition(x, centre.y);
         dialog->addChild(icon, 1);
-        fadeInRising(icon, d);
+        fadeInRising(icon, d, _comfort.motion());
         engine::Label* label = countLabel(quest.left, 35);
         label->setColor(questColour(quest.code));
         label->setTag(quest.code);
         label->setPosition(x, centre.y - 92);
         dialog->addChild(label, 1);
-        fadeInRising(label, d);
+        fadeInRising(label, d, _comfort.motion());
     }
 
     if (lesson) {
@@ -242,7 +247,7 @@ void GameScene::_showLesson(const MissionTeaching::Lesson& lesson, engine::Node*
     icon->setScale(kLessonIconScale);
     icon->setPosition(width / 2 - kLessonTextWidth / 2 - 45, kLessonHeight - kRise);
     dialog->addChild(icon, 1);
-    fadeInRising(icon, delay);
+    fadeInRising(icon, delay, _comfort.motion());
     auto* line =
         WLabel::createWithTTF(lesson.line, kFont, 24, engine::Size(kLessonTextWidth, 0),
                               engine::TextHAlignment::Left, engine::TextVAlignment::Center);
@@ -251,7 +256,7 @@ void GameScene::_showLesson(const MissionTeaching::Lesson& lesson, engine::Node*
     line->setPosition(width / 2 - kLessonTextWidth / 2 + 15, kLessonHeight - kRise);
     line->setCascadeOpacityEnabled(true);
     dialog->addChild(line, 1);
-    fadeInRising(line, delay);
+    fadeInRising(line, delay, _comfort.motion());
 }
 
 bool GameScene::pressIntroPlay() {
@@ -279,7 +284,7 @@ void GameScene::_closeIntro(WButtonSprite* button) {
             continue;
         }
         // Icons and labels come in pairs, in quest order.
-        fadeOutRising(child, static_cast<float>(index / 2 + 1) * 0.2f);
+        fadeOutRising(child, static_cast<float>(index / 2 + 1) * 0.2f, _comfort.motion());
         ++index;
     }
     const auto n = static_cast<float>(_mission.quests().size());
@@ -320,9 +325,12 @@ void GameScene::_createQuestShow() {
         _questLabels.push_back(label);
         for (auto [node, y] :
              {std::pair{icon, 140.0f}, std::pair{static_cast<engine::Node*>(label), 84.0f}}) {
+            const engine::Vec2 place(x, y);
             node->runAction(engine::Sequence::create(
                 {engine::DelayTime::create(delay),
-                 engine::EaseBackOut::create(engine::MoveTo::create(0.4f, engine::Vec2(x, y)))}));
+                 _comfort.motion().arrive(
+                     *node, place, 0.4f,
+                     engine::EaseBackOut::create(engine::MoveTo::create(0.4f, place)))}));
         }
     }
     _showLevelLabel(true);

@@ -57,6 +57,13 @@ void enterStayAndFade(engine::Node* word, std::vector<engine::FiniteTimeAction*>
     word->runAction(engine::Sequence::create(steps));
 }
 
+// With reduced motion every word fades in where it stands, stays and fades as the others do.
+void praiseStill(engine::Node* background, const char* picture, const engine::Vec2& centre) {
+    WSprite* word = praiseWord(background, picture, centre);
+    word->setOpacity(0);
+    enterStayAndFade(word, {engine::FadeIn::create(0.2f)});
+}
+
 void praiseCool(engine::Node* background, const char* picture, const engine::Vec2& centre) {
     WSprite* cool = praiseWord(background, picture, centre);
     cool->setPosition(centre - engine::Vec2(0, 50));
@@ -166,10 +173,11 @@ void GameScene::_levelUpTime(int points) {
     _levelLabel->setString(std::to_string(level + 1));
     // The label sits on the top bar, which already carries the top scale.
     _levelLabel->stopAllActions();
-    _levelLabel->runAction(
+    _levelLabel->runAction(_comfort.motion().only(
+        0.6f,
         engine::Sequence::create({engine::EaseBackIn::create(engine::ScaleTo::create(0.2f, 2)),
                                   engine::DelayTime::create(0.2f),
-                                  engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, 1))}));
+                                  engine::EaseBackOut::create(engine::ScaleTo::create(0.2f, 1))})));
     // On the gentler clock the refill is the longer allowance (the clock caps what it holds).
     const int seconds = static_cast<int>(std::ceil(_clockAllowance(level + 1)));
     if (seconds > 0) {
@@ -216,6 +224,10 @@ void GameScene::_prepareAheadOfPlay() {
 void GameScene::_showPraise(int step) {
     const char* picture = kPraise[step - 1].picture;
     const engine::Vec2 centre = _boxCentre();
+    if (_comfort.reducedMotion()) {
+        praiseStill(_background, picture, centre);
+        return;
+    }
     switch (step) {
         case 1:
             praiseCool(_background, picture, centre);

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "game/board/GameMode.h"
+#include "game/play/ScreenMotion.h"
 #include "game/progress/ComfortSettings.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ class PlayComfort {
     PlayComfort(const ComfortSettings& choices, GameMode mode);
 
     bool reducedMotion() const { return _choices.reducedMotion(); }
+    // How the screen's own pieces move: slides, or with reduced motion plain fades.
+    ScreenMotion motion() const { return ScreenMotion(reducedMotion()); }
     // A time game on the gentler clock: longer allowances, its own best, no leaderboard.
     bool gentleClock() const;
     // The factor each of this game's clock allowances is given with.

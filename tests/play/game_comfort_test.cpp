@@ -1,7 +1,10 @@
 // The comfort choices in a game: a faster cascade plays the same game in fewer shown frames, the
-// gentler clock keeps its own best away from the leaderboard, and a hint that shows by itself
-// never changes what falls.
+// gentler clock keeps its own best away from the leaderboard, a hint that shows by itself never
+// changes what falls, and reduced motion stills the screen without moving any moment of play.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
@@ -9,6 +12,7 @@
 #include "game/board/JewelItem.h"
 #include "game/board/JewelLayout.h"
 #include "game/libs/WButtonSprite.h"
+#include "game/libs/WSupport.h"
 #include "game/play/BoxResult.h"
 #include "game/progress/DatabaseController.h"
 #include "game/progress/SettingController.h"
@@ -38,6 +42,7 @@ class GameComfort : public GameSceneTest {
         GameSceneTest::TearDown();
     }
     static ComfortSettings& comfort() { return SettingController::getInstance()->comfort(); }
+
     static engine::Director& director() { return *engine::Director::getInstance(); }
 
     struct Played {
@@ -64,6 +69,86 @@ class GameComfort : public GameSceneTest {
         played.board = JewelLayout::describe(*board());
         played.score = game()->getTotalScore();
         return played;
+    }
+
+    // One mission of one move (its intro, the start, the move, the result) shown frame by
+    // frame: what the game says and lets the player touch at each frame, and how many pieces
+    // of the screen around the board moved in it.
+    struct ShownMission {
+        std::vector<std::string> timeline;
+        int movedPieces = 0;
+    };
+    ShownMission playMissionShown(bool reduced) {
+        comfort().setReducedMotion(reduced);
+        engine::setRandomSeed(7);
+        const std::string map = mapText(8, 8, kLine, "turn_play:1\n// MAP-QUEST\n1:3\n");
+        putAsset("map/map1.txt", map);
+        layout(map);
+        open(1, 1);
+        ShownMission shown;
+        // Where each piece stood a frame ago and whether it had moved then: a piece that moves
+        // in two frames running slides (a piece put at once somewhere else does not).
+        struct Seen {
+            const engine::Node* parent;
+            engine::Vec2 at;
+            bool moving;
+        };
+        std::map<const engine::Node*, Seen> last;
+        std::set<const engine::Node*> moved;
+        const auto watch = [&](float seconds) {
+            for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+                frames(1);
+                shown.timeline.push_back(whatPlays());
+                for (const engine::Node* node : WSupport::getAllChildren(game())) {
+                    if (!node->isVisible() || onBoard(node)) {
+                        continue;
+                    }
+                    const engine::Vec2 at =
+                        node->convertToWorldSpace(node->getAnchorPointInPoints());
+                    // The pool gives a node back out under another parent: a new piece.
+                    const auto [seen, isNew] =
+                        last.try_emplace(node, Seen{node->getParent(), at, false});
+                    Seen& was = seen->second;
+                    const bool moving =
+                        !isNew && was.parent == node->getParent() && was.at.distance(at) > 0.5f;
+                    if (moving && was.moving) {
+                        moved.insert(node);
+                    }
+                    was = Seen{node->getParent(), at, moving};
+                }
+            }
+            shown.movedPieces = static_cast<int>(moved.size());
+        };
+        watch(2);
+        EXPECT_TRUE(game()->pressIntroPlay());
+        watch(3);
+        dragCells(1, 6, 1, 7);
+        watch(6);
+        return shown;
+    }
+    // What the game says and which of its buttons take touches.
+    std::string whatPlays() const {
+        std::string line = game()->getState().jsonFields();
+        line += board()->getCanTouch() ? " turn" : " wait";
+        for (const WButtonSprite* button :
+             {game()->getPauseButton(), game()->getSpecialButton(), game()->getHintButton()}) {
+            line += button->isTouchEnabled() ? " on" : " off";
+        }
+        line += game()->getQuestDialog() ? " intro" : "";
+        if (const BoxResult* result = game()->getBoxResult()) {
+            for (const WButtonSprite* button : result->getButtons()) {
+                line += button->isTouchEnabled() ? " result-on" : " result-off";
+            }
+        }
+        return line;
+    }
+    bool onBoard(const engine::Node* node) const {
+        for (; node; node = node->getParent()) {
+            if (node == board()) {
+                return true;
+            }
+        }
+        return false;
     }
 };
 
@@ -97,6 +182,16 @@ TEST_F(GameComfort, ReducedMotionStillsThePiecesAndTheDefaultKeepsThemLively) {
     comfort().setReducedMotion(false);
     open(2);
     EXPECT_GT(idling(), 32);
+}
+
+TEST_F(GameComfort, ReducedMotionFadesTheScreenWherePiecesStandAndKeepsEveryTime) {
+    const ShownMission lively = playMissionShown(false);
+    const ShownMission still = playMissionShown(true);
+    ASSERT_NE(game()->getBoxResult(), nullptr);
+    EXPECT_NE(lively.timeline.back().find("result-on"), std::string::npos);
+    EXPECT_EQ(still.timeline, lively.timeline) << "the same game at the same frames";
+    EXPECT_GT(lively.movedPieces, 20);
+    EXPECT_EQ(still.movedPieces, 0);
 }
 
 TEST_F(GameComfort, TheTimeGameCascadesAtItsOwnPace) {
