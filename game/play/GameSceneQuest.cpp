@@ -24,7 +24,7 @@ constexpr float kRise = 46;
 // The quests' row stands this far under the quest panel's top edge.
 constexpr float kQuestsBelowTop = 210;
 // What a mission introduces: its picture and a line beside it, above the play button.
-constexpr float kLessonHeight = 175;
+constexpr float kLessonHeight = 185;
 constexpr float kLessonIconScale = 0.95f;
 constexpr float kLessonTextWidth = 410;
 
@@ -249,7 +249,7 @@ void GameScene::_showLesson(const MissionTeaching::Lesson& lesson, engine::Node*
     dialog->addChild(icon, 1);
     fadeInRising(icon, delay, _comfort.motion());
     auto* line =
-        WLabel::createWithTTF(lesson.line, kFont, 24, engine::Size(kLessonTextWidth, 0),
+        WLabel::createWithTTF(lesson.line, kFont, 28, engine::Size(kLessonTextWidth, 0),
                               engine::TextHAlignment::Left, engine::TextVAlignment::Center);
     line->enableOutline(engine::Color4B(0, 0, 0, 255), 2);
     line->setAnchorPoint(engine::Vec2(0, 0.5f));

@@ -11,12 +11,12 @@ constexpr std::array<MissionTeaching::Lesson, 9> kLessons = {{
     {Element::Column, 2, "Four in a row makes a column blast."},
     {Element::Row, 2, "Four in a column makes a row blast."},
     {Element::Cross, 2, "An L or a T of five makes a cross blast."},
-    {Element::Colour, 2, "Five in a line makes the rainbow orb: swap it to clear a colour."},
+    {Element::Colour, 2, "Five in a line: the rainbow orb. Swap it to clear a colour."},
     {Element::Cover, 3, "A match on a net breaks it. Pieces fall through nets."},
     {Element::Ice, 3, "A match on ice cracks it. Double ice needs two."},
     {Element::Lock, 4, "A locked piece cannot be swapped: match it to open the lock."},
     {Element::Stone, 4, "A stone never breaks: pieces slide one step past it."},
-    {Element::Scient, 5, "Clear the pieces under the scient to bring it down to the arrows."},
+    {Element::Scient, 5, "Clear under the scient to bring it down to the arrows."},
 }};
 
 }  // namespace

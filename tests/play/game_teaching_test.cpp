@@ -61,7 +61,7 @@ TEST_F(Teaching, TheIntroShowsWhatTheMissionIntroducesAndHelpOpensAtItsPage) {
         {"teach:2\n", "Four in a column makes a row blast.", 2},
         {"teach:6\n", "A match on ice cracks it. Double ice needs two.", 3},
         {"teach:8\n", "A stone never breaks: pieces slide one step past it.", 4},
-        {"teach:9\n", "Clear the pieces under the scient to bring it down to the arrows.", 5},
+        {"teach:9\n", "Clear under the scient to bring it down to the arrows.", 5},
         {"teach:42\n", nullptr, 1},  // an element this game does not know teaches nothing
     };
     for (const Case& c : cases) {
