@@ -8,10 +8,12 @@
 
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
+#include "engine/scene/ParticleSystem.h"
 #include "game/board/JewelGame.h"
 #include "game/board/JewelItem.h"
 #include "game/board/JewelLayout.h"
 #include "game/libs/WButtonSprite.h"
+#include "game/libs/WSprite.h"
 #include "game/libs/WSupport.h"
 #include "game/play/BoxResult.h"
 #include "game/progress/DatabaseController.h"
@@ -192,6 +194,63 @@ TEST_F(GameComfort, ReducedMotionFadesTheScreenWherePiecesStandAndKeepsEveryTime
     EXPECT_EQ(still.timeline, lively.timeline) << "the same game at the same frames";
     EXPECT_GT(lively.movedPieces, 20);
     EXPECT_EQ(still.movedPieces, 0);
+}
+
+TEST_F(GameComfort, WithReducedMotionEachPraiseWordFadesInWhereItStands) {
+    comfort().setReducedMotion(true);
+    GameScene* scene = open(2);
+    startPlaying();
+    // The classic words come at 250, 500, 900 and 1500 points in one move.
+    const std::pair<const char*, int> words[] = {{"text/text_cool.png", 600},
+                                                 {"text/text_great.png", 10},
+                                                 {"text/text_excellence.png", 300},
+                                                 {"text/text_perfect.png", 600}};
+    for (const auto& [picture, points] : words) {
+        scene->_addScore(points);
+        EXPECT_EQ(countOnBackground(picture), 1) << picture << ": one word, no trailing copies";
+    }
+    std::map<const engine::Node*, engine::Vec2> at;
+    for (int frame = 0; frame < 60; ++frame) {
+        frames(1);
+        for (const engine::Node* node : game()->getBackground()->getChildren()) {
+            const auto* word = dynamic_cast<const WSprite*>(node);
+            if (!word || word->getimageNameNow().rfind("text/text_", 0) != 0) {
+                continue;
+            }
+            const engine::Vec2 place = word->getPosition();
+            EXPECT_FLOAT_EQ(word->getScale(), 1) << word->getimageNameNow();
+            EXPECT_LT(at.try_emplace(node, place).first->second.distance(place), 0.01f)
+                << word->getimageNameNow() << " at frame " << frame;
+        }
+    }
+    EXPECT_EQ(at.size(), 4u);
+    advance(1);
+    EXPECT_EQ(countOnBackground("text/text_perfect.png"), 0) << "gone in its usual time";
+}
+
+TEST_F(GameComfort, WithReducedMotionAButterflysHaloIsThinned) {
+    const auto haloParticles = [this](bool reduced) {
+        comfort().setReducedMotion(reduced);
+        open(4);
+        startPlaying();
+        for (int x = 0; x < board()->getWidth(); ++x) {
+            for (int y = 0; y < board()->getHeight(); ++y) {
+                const JewelItem* piece = board()->getItem(x, y);
+                if (!piece || !piece->isButterfly()) {
+                    continue;
+                }
+                for (const engine::Node* child : piece->getBody()->getChildren()) {
+                    if (const auto* halo = dynamic_cast<const engine::ParticleSystem*>(child)) {
+                        return halo->getConfig().maxParticles;
+                    }
+                }
+            }
+        }
+        return 0;
+    };
+    const int lively = haloParticles(false);
+    ASSERT_GT(lively, 0) << "the butterfly game starts with a butterfly";
+    EXPECT_EQ(haloParticles(true), lively / 3);
 }
 
 TEST_F(GameComfort, TheTimeGameCascadesAtItsOwnPace) {
