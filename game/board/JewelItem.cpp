@@ -294,6 +294,11 @@ void JewelItem::playCharge() {
 }
 
 void JewelItem::pushOut(const engine::Vec2& offset, float delay) {
+    if (_reducedMotion) {
+        // The wave leaves the piece standing, and stops a movement under way as the push does.
+        runTaggedAction(kTagMove, engine::DelayTime::create(delay + 0.4f));
+        return;
+    }
     runTaggedAction(
         kTagMove,
         engine::Sequence::create({engine::DelayTime::create(delay),

@@ -41,7 +41,7 @@ class JewelItem : public engine::Node {
     int getDestroyType() const { return _destroyType; }
     void setInformation(const Jewel_Main_Struct& information);
     // Reduced motion: no idle blink, no squash on landing, no jump for a butterfly's arrival,
-    // a thinner halo. Turned on, a blink or squash under way stops.
+    // no push of a shock wave, a thinner halo. Turned on, a blink or squash under way stops.
     void setReducedMotion(bool reduced);
 
     bool getProperties(int property) const;

@@ -2,6 +2,7 @@
 // when it slides and falls, where new pieces start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "game/libs/WSprite.h"
@@ -92,4 +93,28 @@ TEST_F(BoardTest, ARefillsNewPiecesStartOneCellApartInTheirColumnsOrder) {
     EXPECT_FLOAT_EQ(startOf[1], top);
     EXPECT_FLOAT_EQ(startOf[2], top + jewel::kCellSize);
     EXPECT_FLOAT_EQ(startOf[3], top + 2 * jewel::kCellSize);
+}
+
+TEST_F(BoardTest, TwoColourSpecialsShockWavePushesThePiecesOnlyWithoutReducedMotion) {
+    struct Case {
+        bool reduced;
+        bool pushed;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        build(mapText(4, 3, {"4 2 3 s", "6 7 0 5", "8 8 1 2"},
+                      "// MAP-BREAK\n0|0|0|0|\n0|0|2|0|\n"
+                      "0|0|0|4|\n"));
+        board->setReducedMotion(c.reduced);
+        // The scient at the corner stays through the wave.
+        const JewelItem* stays = board->getItem(3, 0);
+        const engine::Vec2 home = stays->getPosition();
+        dragCells(0, 0, 1, 0);
+        float farthest = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            frames(1);
+            farthest = std::max(farthest, stays->getPosition().distance(home));
+        }
+        EXPECT_EQ(farthest > 1, c.pushed) << "reduced " << c.reduced << ": " << farthest;
+        board->removeFromParent();
+    }
 }
