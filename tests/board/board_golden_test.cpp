@@ -91,15 +91,18 @@ const SimCase kSimCases[] = {
 
 }  // namespace
 
-TEST(GoldenGames, TheSimulatorReplaysEveryRecordedGame) {
-    for (const SimCase& sim : kSimCases) {
-        SCOPED_TRACE(sim.name);
-        const fs::path layout = kGolden / ("layout_" + std::string(sim.layout) + ".txt");
-        const auto run =
-            tessaro::testing::runCommand(std::string(TESSARO_TOOL) + " sim '" + layout.string() +
-                                         "' " + sim.arguments + " 2>/dev/null");
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        expectGolden(run.output, std::string("sim_") + sim.name);
+// Reduced motion changes only what the board looks like: the same games, byte for byte.
+TEST(GoldenGames, TheSimulatorReplaysEveryRecordedGameWithAndWithoutReducedMotion) {
+    for (const char* looks : {"", " --reduced-motion"}) {
+        for (const SimCase& sim : kSimCases) {
+            SCOPED_TRACE(std::string(sim.name) + looks);
+            const fs::path layout = kGolden / ("layout_" + std::string(sim.layout) + ".txt");
+            const auto run = tessaro::testing::runCommand(std::string(TESSARO_TOOL) + " sim '" +
+                                                          layout.string() + "' " + sim.arguments +
+                                                          looks + " 2>/dev/null");
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            expectGolden(run.output, std::string("sim_") + sim.name);
+        }
     }
 }
 

@@ -1,10 +1,11 @@
 // sim LAYOUT [--mode 1..4] [--level N] [--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N]
-// [--end]: builds the game's own board headless from a layout file, plays the moves through its
-// touch handling with the real rules and timing, and prints every callback the board makes as a
-// JSON line, then the board as it stands once the last move has settled. With --end the game then
-// ends as a mission does when its last move is used: the specials left fire and the board
-// gives its verdict. --level plays the board as it stands at that level of its mode (the
+// [--end] [--reduced-motion]: builds the game's own board headless from a layout file, plays the
+// moves through its touch handling with the real rules and timing, and prints every callback the
+// board makes as a JSON line, then the board as it stands once the last move has settled. With
+// --end the game then ends as a mission does when its last move is used: the specials left fire and
+// the board gives its verdict. --level plays the board as it stands at that level of its mode (the
 // per-level settings, such as a time level's bonus and clocks, are read for it); 1 by default.
+// --reduced-motion plays it as the player's reduced motion shows it, which must print the same.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,7 @@ struct SimOptions {
     std::vector<int> refills;
     std::uint64_t seed = 1;
     bool end = false;
+    bool reducedMotion = false;
 };
 
 // Longest a move may take to settle before the simulation gives up on it.
@@ -147,6 +149,8 @@ std::optional<SimOptions> parse(const Arguments& arguments) {
             options.seed = static_cast<std::uint64_t>(*seed);
         } else if (word == "--end") {
             options.end = true;
+        } else if (word == "--reduced-motion") {
+            options.reducedMotion = true;
         } else if (word.rfind("--", 0) == 0 || !options.layout.empty()) {
             std::fprintf(stderr, "sim: unexpected '%s'\n", word.c_str());
             return std::nullopt;
@@ -157,7 +161,8 @@ std::optional<SimOptions> parse(const Arguments& arguments) {
     if (options.layout.empty()) {
         std::fprintf(stderr,
                      "usage: tessaro-tool sim LAYOUT [--mode 1..4] [--level N] "
-                     "[--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N] [--end]\n");
+                     "[--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N] [--end] "
+                     "[--reduced-motion]\n");
         return std::nullopt;
     }
     return options;
@@ -182,6 +187,7 @@ int simulate(const SimOptions& options) {
                      options.layout.c_str());
         return kFinding;
     }
+    board->setReducedMotion(options.reducedMotion);
     board->setScale(480.0f / 800.0f);
     board->setPosition(240, 426.5f);
     director->getRunningScene()->addChild(board);
