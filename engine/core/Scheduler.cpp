@@ -68,6 +68,11 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     unscheduleUpdate(target);
 }
 
+void Scheduler::forgetTarget(const void* target) {
+    unscheduleAllForTarget(target);
+    _paused.erase(target);
+}
+
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     return findTimer(key, target) != nullptr;
 }

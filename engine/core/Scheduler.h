@@ -39,6 +39,9 @@ class Scheduler {
     }
     void unschedule(const std::string& key, const void* target);
     void unscheduleAllForTarget(const void* target);
+    // A target that is going away: nothing of it stays, its pause neither (a new object at the
+    // same address starts afresh, and the set of paused targets does not grow with the dead).
+    void forgetTarget(const void* target);
     bool isScheduled(const std::string& key, const void* target) const;
 
     // A per-frame update; lower priorities run first, equal ones in the order they arrived.

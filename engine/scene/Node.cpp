@@ -37,7 +37,7 @@ Node::~Node() {
     _children.clear();
     auto* director = Director::getInstance();
     director->getActionManager()->removeAllActionsFromTarget(this);
-    director->getScheduler()->unscheduleAllForTarget(this);
+    director->getScheduler()->forgetTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
 }
 

@@ -1,6 +1,10 @@
+#include <cstdint>
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "tests/support/EngineTest.h"
 
@@ -157,6 +161,22 @@ TEST_F(Nodes, RemovingWithoutCleanupKeepsActionsForLater) {
     EXPECT_FLOAT_EQ(node->getPositionX(), 10);
     node->removeFromParent();
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+// Leaving the scene pauses a node; one that then dies must not leave its pause behind, or the
+// scheduler's paused set grows with every piece a long game throws away.
+TEST_F(Nodes, ANodeThatLeftTheSceneAndDiedLeavesNoPauseBehind) {
+    std::uintptr_t address = 0;
+    {
+        engine::RefPtr<Node> node(Node::create());
+        scene()->addChild(node.get());
+        node->removeFromParent();
+        address = reinterpret_cast<std::uintptr_t>(node.get());
+        EXPECT_TRUE(engine::Director::getInstance()->getScheduler()->isTargetPaused(node.get()));
+    }
+    engine::AutoreleasePool::getInstance().clear();
+    EXPECT_FALSE(engine::Director::getInstance()->getScheduler()->isTargetPaused(
+        reinterpret_cast<const void*>(address)));
 }
 
 }  // namespace
