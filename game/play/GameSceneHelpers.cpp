@@ -172,10 +172,18 @@ void GameScene::_startEffectUpSpecial(Jewel_Main_Struct cell) {
         _btnSpecial->getParent()->convertToWorldSpace(_btnSpecial->getPosition()));
     const engine::Vec2 to = _background->convertToNodeSpace(
         _board->convertToWorldSpace(_board->_getPositionByStruct(cell)));
-    star->setPosition(from);
     star->setOpacity(0);
-    star->setScale(0.5f);
     _background->addChild(star, 99);
+    if (_comfort.reducedMotion()) {
+        // The star shows on the piece it makes special instead of flying there.
+        star->setPosition(to);
+        star->runAction(engine::Sequence::create(
+            {engine::FadeIn::create(0.1f), engine::DelayTime::create(0.9f),
+             engine::CallFuncN::create([](engine::Node* node) { JewelArt::recycle(node); })}));
+        return;
+    }
+    star->setPosition(from);
+    star->setScale(0.5f);
     star->runAction(engine::Sequence::create(
         {engine::JumpTo::create(1, to, _boxSizeOnScreen().height, 1),
          engine::CallFuncN::create([](engine::Node* node) { JewelArt::recycle(node); })}));

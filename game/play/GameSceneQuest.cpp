@@ -376,10 +376,14 @@ void GameScene::_addScient(engine::Node* piece, float) {
         }
     }
     const float height = _boxSizeOnScreen().height;
+    // With reduced motion the scient fades where it stands while its count goes down.
+    const ScreenMotion motion = _comfort.motion();
     piece->runAction(engine::Sequence::create(
-        {engine::JumpTo::create(0.8f, target, height, 1), engine::FadeOut::create(0.2f),
+        {motion.leave(0.8f, engine::JumpTo::create(0.8f, target, height, 1)),
+         engine::FadeOut::create(0.2f),
          engine::CallFuncN::create([](engine::Node* node) { JewelArt::recycle(node); })}));
-    piece->runAction(engine::Sequence::create({engine::ScaleTo::create(0.4f, 3),
-                                               engine::ScaleTo::create(0.4f, 1.5f),
-                                               engine::ScaleTo::create(0.2f, 0.85f)}));
+    piece->runAction(
+        motion.only(1, engine::Sequence::create({engine::ScaleTo::create(0.4f, 3),
+                                                 engine::ScaleTo::create(0.4f, 1.5f),
+                                                 engine::ScaleTo::create(0.2f, 0.85f)})));
 }

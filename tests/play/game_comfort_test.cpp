@@ -3,10 +3,12 @@
 // changes what falls, and reduced motion stills the screen without moving any moment of play.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
 #include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/scene/ParticleSystem.h"
 #include "game/board/JewelGame.h"
@@ -226,6 +228,40 @@ TEST_F(GameComfort, WithReducedMotionEachPraiseWordFadesInWhereItStands) {
     EXPECT_EQ(at.size(), 4u);
     advance(1);
     EXPECT_EQ(countOnBackground("text/text_perfect.png"), 0) << "gone in its usual time";
+}
+
+TEST_F(GameComfort, WithReducedMotionTheStarAndAScientFadeWithoutFlying) {
+    comfort().setReducedMotion(true);
+    GameScene* scene = open(1, 1);
+    startPlaying();
+    struct Flight {
+        const char* name;
+        std::function<engine::Node*()> start;
+    };
+    const Flight flights[] = {
+        {"the special item's star",
+         [&] {
+             scene->_startEffectUpSpecial(Jewel_Main_Struct{2, 2, 0});
+             return game()->getBackground()->getChildren().back();
+         }},
+        {"a scient taken off the board",
+         [&] {
+             engine::Node* piece = board()->getItem(0, 0);
+             scene->_addScient(piece, 0);
+             return piece;
+         }},
+    };
+    for (const Flight& flight : flights) {
+        engine::RefPtr<engine::Node> node(flight.start());
+        const engine::Vec2 from = node->getPosition();
+        for (int frame = 0; frame < 50; ++frame) {
+            frames(1);
+            ASSERT_LT(node->getPosition().distance(from), 0.01f) << flight.name << " " << frame;
+            ASSERT_FLOAT_EQ(node->getScale(), 1) << flight.name << " " << frame;
+        }
+        advance(0.5f);
+        EXPECT_EQ(node->getParent(), nullptr) << flight.name << " gone in its usual time";
+    }
 }
 
 TEST_F(GameComfort, WithReducedMotionAButterflysHaloIsThinned) {
