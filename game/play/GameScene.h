@@ -26,6 +26,7 @@
 #include "game/level/MapConfig.h"
 #include "game/libs/WScale9Sprite.h"
 #include "game/libs/WScene.h"
+#include "game/play/FirstMoveGuide.h"
 #include "game/play/GamePlayState.h"
 #include "game/play/GameTallies.h"
 #include "game/play/MissionTeaching.h"
@@ -99,7 +100,7 @@ class GameScene : public WScene {
     const std::vector<engine::Label*>& getQuestLabels() const { return _questLabels; }
     const MissionProgress& getMission() const { return _mission; }
     engine::Node* getQuestDialog() const { return _questDialog; }
-    engine::Node* getGuideHand() const { return _guideHand; }
+    engine::Node* getGuideHand() const { return _guide.hand(); }
     // Presses the quest intro's play button as a touch would, for the keys that stand in for
     // it; false when no intro is up or its button no longer takes touches.
     bool pressIntroPlay();
@@ -231,7 +232,6 @@ class GameScene : public WScene {
     void _showLesson(const MissionTeaching::Lesson& lesson, engine::Node* dialog, float delay);
     // The hand over a good first swap in the first missions; gone once a move starts.
     void _showGuide();
-    void _hideGuide();
     static bool _isKnownQuest(int code);
     // The result.
     // The clock, the warnings and the highlight stop when the result opens.
@@ -303,8 +303,7 @@ class GameScene : public WScene {
     GameTallies _stats;
     // The mission's moves, quests and verdict; set up with the mission's board.
     MissionProgress _mission;
-    engine::Node* _guideHand = nullptr;  // a child of the background while it guides
-    bool _guided = false;                // the guide showed and the player moved
+    FirstMoveGuide _guide;
     std::vector<engine::Label*> _questLabels;
     std::map<int, int> _render;
     // What _pauseGame froze, so that resuming wakes exactly those.

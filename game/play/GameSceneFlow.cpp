@@ -139,6 +139,13 @@ void GameScene::_startGame(float delay) {
     });
 }
 
+void GameScene::_showGuide() {
+    if (_mode() == GameMode::Mission && _level() <= MissionTeaching::kGuidedMissions && !_endGame) {
+        _guide.show(*_board, *_background, _boardBox->getScale(), _mission.openQuests(),
+                    _comfort.reducedMotion());
+    }
+}
+
 void GameScene::_startGameToEffect() {
     const float width = getSize().width;
     const float y = _boxCentre().y;
