@@ -317,6 +317,10 @@ void JewelGame::startGame() {
     if (getGameConfig(CONFIG_SCIENT) > 0) {
         _addScientInMatrix();
     }
+    // A map may set out boombers for the player to collect; they come with the first board.
+    for (int i = 0; i < _mapConfig.getSetting("boomber"); ++i) {
+        _addBoomberInMatrix();
+    }
     if (_noStartingMove) {
         // No fill of this board has a move: it does what a move that leaves none does, once
         // the game scene has filled the slots that hear about it.

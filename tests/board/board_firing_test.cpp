@@ -300,3 +300,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CollectableTest,
                                            CollectableCase{"k1", QUEST_CLOCK, "callbackAddTimer"},
                                            CollectableCase{"f1", QUEST_BUTTERFLY,
                                                            "callbackCatchButterfly"}));
+
+// A mission that asks for boombers sets them out on its first board; a line through one takes it
+// and counts for the quest.
+TEST_F(BoardTest, AMapSetsOutItsBoombersAndALineTakesOne) {
+    build(mapText(5, 3, {"2 3 4 5 6", "3 4 5 6 2", "b1 1 5 1 3"}, "turn_play:9\nboomber:2\n"));
+    int boombers = 0;
+    for (int x = 0; x < 5; ++x) {
+        for (int y = 0; y < 3; ++y) {
+            boombers += board->getItem(x, y)->isBoomber() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(boombers, 3) << "two set out beside the one laid by hand";
+    dragCells(3, 0, 2, 0);
+    settle();
+    const std::vector<std::string> reports = log.argsOf("callbackSubQuest");
+    EXPECT_EQ(std::count_if(reports.begin(), reports.end(),
+                            [](const std::string& r) { return r.rfind("[24,", 0) == 0; }),
+              1);
+}

@@ -110,8 +110,16 @@ TEST(RenderCommand, DrawsTheStartBoardTheSameWayForTheSameSeed) {
     EXPECT_EQ(pictureSize(a), (std::pair{206, 206}));  // 3 cells of 92 units at 0.6, 20 around
     EXPECT_EQ(a, TempDir::read(dir.path() + "b.png"));
     EXPECT_NE(a, TempDir::read(dir.path() + "c.png"));
+    // A thumbnail for the master sheet: board and margin shrink together.
+    ASSERT_EQ(tool("render " + plain + " -o " + dir.path() + "t.png --scale 0.5").exitCode, 0);
+    EXPECT_EQ(pictureSize(TempDir::read(dir.path() + "t.png")), (std::pair{103, 103}));
 
     EXPECT_EQ(tool("render " + plain).exitCode, 2);
+    for (const char* scale : {"0", "1.5", "half", ""}) {
+        EXPECT_EQ(tool("render " + plain + " -o " + dir.path() + "d.png --scale " + scale).exitCode,
+                  2)
+            << scale;
+    }
     EXPECT_EQ(tool("render -o " + dir.path() + "d.png").exitCode, 2);
     EXPECT_EQ(tool("render " + dir.path() + "missing.txt -o " + dir.path() + "d.png").exitCode, 1);
 }

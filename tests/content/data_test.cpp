@@ -466,8 +466,9 @@ TEST_F(DataContent, MapsHoldTheirKeysStayOnTheBoardAndCoverEveryFeature) {
     // Every special a quest asks for, every tile and the scient are introduced once each.
     std::sort(taught.begin(), taught.end());
     EXPECT_EQ(taught, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    // Codes 22-24 are left out: no mission board ever holds a clock, butterfly or boomber.
-    EXPECT_EQ(questCodes, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 21, 31, 32, 33}));
+    // Codes 22 and 23 are left out: clocks belong to the time game, butterflies to the hunt.
+    EXPECT_EQ(questCodes,
+              (std::set<int>{1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 21, 24, 31, 32, 33}));
     EXPECT_EQ(overlays, (std::set<int>{1, 2, 3, 4, 5}));
     EXPECT_TRUE(holes);
     EXPECT_TRUE(drop);

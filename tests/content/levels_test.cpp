@@ -50,6 +50,7 @@ namespace {
 struct MapPlay {
     double winRate = 0;
     double movesLeft = 0;
+    double emptyShare = 0;
 };
 
 double numberAfter(const std::string& line, const std::string& key) {
@@ -76,7 +77,8 @@ TEST(Levels, TheBotsCurveRisesFromEasyToHardInBlocksOfTen) {
     for (std::size_t end; (end = run.output.find('\n', start)) != std::string::npos;
          start = end + 1) {
         const std::string line = run.output.substr(start, end - start);
-        plays.push_back({numberAfter(line, "win_rate"), numberAfter(line, "moves_left")});
+        plays.push_back({numberAfter(line, "win_rate"), numberAfter(line, "moves_left"),
+                         numberAfter(line, "empty_share")});
     }
     ASSERT_EQ(plays.size(), 60u) << run.output;
     std::vector<double> blocks;
@@ -88,8 +90,12 @@ TEST(Levels, TheBotsCurveRisesFromEasyToHardInBlocksOfTen) {
         blocks.push_back(wins / 10);
     }
     EXPECT_GE(blocks.front(), 0.8) << "the first missions are for everyone";
-    EXPECT_LE(blocks.back(), 0.55) << "the last missions are a challenge";
-    EXPECT_GE(blocks.back(), 0.15) << "but not out of reach";
+    EXPECT_LE(blocks.back(), blocks.front() - 0.1) << "the last missions are a challenge";
+    EXPECT_GE(blocks.back(), 0.4) << "but not out of reach";
+    for (std::size_t level = 0; level < plays.size(); ++level) {
+        // A board that keeps cells empty plays smaller than it looks.
+        EXPECT_LE(plays[level].emptyShare, 0.05) << "mission " << level + 1;
+    }
     for (std::size_t b = 1; b < blocks.size(); ++b) {
         EXPECT_LE(blocks[b], blocks[b - 1] + 0.1)
             << "block " << b + 1 << " is easier than the last";

@@ -46,7 +46,7 @@ TEST(Paths, AMissionWonKeepsItsStarsAndOpensTheNextLevel) {
     TempDir dir;
     const GameRun run = playReproducibly(dir, "mission_won.txt");
     ASSERT_EQ(run.states.size(), 3u) << run.program.output;
-    EXPECT_EQ(fieldOf(run.states[0], "moves"), "16");  // mission 1 as shipped
+    EXPECT_EQ(fieldOf(run.states[0], "moves"), "15");  // mission 1 as shipped
     EXPECT_EQ(fieldOf(run.states[1], "result"), "\"won\"") << run.states[1];
     EXPECT_EQ(fieldOf(run.states[1], "quests"), R"({"1":0,"2":0})");
     const int stars = numberOf(run.states[1], "stars");

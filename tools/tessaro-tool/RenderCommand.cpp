@@ -1,7 +1,7 @@
-// render MAP -o PICTURE [--seed S]: the mission map's start board drawn with the game's own
-// pictures (its cells, overlays, holes and the pieces of the seeded fill), as a PNG for the
-// missions' master sheet and for designers. The board is built as the game builds a mission and
-// drawn once its pieces have fallen into place.
+// render MAP -o PICTURE [--seed S] [--scale F]: the mission map's start board drawn with the
+// game's own pictures (its cells, overlays, holes and the pieces of the seeded fill), as a PNG for
+// the missions' master sheet (small, at --scale 0.3) and for designers (at the game's own size).
+// The board is built as the game builds a mission and drawn once its pieces have fallen into place.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +31,12 @@ constexpr float kMargin = 20.0f;
 // Long enough for the opening fill to fall and settle.
 constexpr float kSettleSeconds = 3.0f;
 
-int render(const std::string& map, const std::string& picture, std::uint64_t seed) {
+// A picture a third of the game's size still shows every overlay; smaller ones blur them.
+constexpr double kSmallestScale = 0.1;
+
+int render(const std::string& map, const std::string& picture, std::uint64_t seed, float shrink) {
+    const float scale = kScale * shrink;
+    const float margin = kMargin * shrink;
     HeadlessEngine headless;
     auto* director = engine::Director::getInstance();
     engine::setRandomSeed(seed);
@@ -45,16 +50,16 @@ int render(const std::string& map, const std::string& picture, std::uint64_t see
         return kFinding;
     }
     const int width = static_cast<int>(
-        std::ceil(static_cast<float>(board->getWidth()) * jewel::kCellSize * kScale + 2 * kMargin));
-    const int height = static_cast<int>(std::ceil(
-        static_cast<float>(board->getHeight()) * jewel::kCellSize * kScale + 2 * kMargin));
+        std::ceil(static_cast<float>(board->getWidth()) * jewel::kCellSize * scale + 2 * margin));
+    const int height = static_cast<int>(
+        std::ceil(static_cast<float>(board->getHeight()) * jewel::kCellSize * scale + 2 * margin));
     director->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     director->setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
                                       engine::ResolutionPolicy::ShowAll);
     director->setRenderer(std::make_unique<engine::OffscreenRenderer>());
     auto* scene = director->getRunningScene();
     scene->addChild(engine::LayerColor::create(engine::Color4B(40, 24, 64, 255)));
-    board->setScale(kScale);
+    board->setScale(scale);
     board->setPosition(static_cast<float>(width) / 2, static_cast<float>(height) / 2);
     scene->addChild(board);
     director->advance(kSettleSeconds);
@@ -69,25 +74,31 @@ int render(const std::string& map, const std::string& picture, std::uint64_t see
 }  // namespace
 
 int runRender(const Arguments& arguments) {
-    ToolArguments args(arguments, {}, {"-o", "--seed"});
+    ToolArguments args(arguments, {}, {"-o", "--seed", "--scale"});
     // The seed's text lives while `end` points into it.
     const std::string seedText = args.has("--seed") ? args.value("--seed") : "1";
     char* end = nullptr;
     const std::uint64_t seed = std::strtoull(seedText.c_str(), &end, 10);
+    const std::string scaleText = args.has("--scale") ? args.value("--scale") : "1";
+    char* scaleEnd = nullptr;
+    const double shrink = std::strtod(scaleText.c_str(), &scaleEnd);
     const bool good = args.ok() && args.positionals().size() == 1 && args.has("-o") &&
-                      !args.value("-o").empty() && (end == nullptr || *end == '\0');
+                      !args.value("-o").empty() && (end == nullptr || *end == '\0') &&
+                      !scaleText.empty() && *scaleEnd == '\0' && shrink >= kSmallestScale &&
+                      shrink <= 1.0;
     if (!good) {
         if (!args.ok()) {
             std::fprintf(stderr, "render: %s\n", args.error().c_str());
         }
-        std::fprintf(stderr, "usage: tessaro-tool render MAP -o PICTURE [--seed S]\n");
+        std::fprintf(stderr,
+                     "usage: tessaro-tool render MAP -o PICTURE [--seed S] [--scale 0.1-1]\n");
         return kBadUse;
     }
     ToolFiles files;
     if (!useGameAssets("render")) {
         return kFinding;
     }
-    return render(args.positionals().front(), args.value("-o"), seed);
+    return render(args.positionals().front(), args.value("-o"), seed, static_cast<float>(shrink));
 }
 
 }  // namespace tool

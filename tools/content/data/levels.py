@@ -4,7 +4,9 @@ import re
 import sys
 
 OVERLAYS = {".": 0, "c": 1, "S": 2, "i": 3, "I": 4, "L": 5}
-QUEST_CODES = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 21, 31, 32, 33}
+QUEST_CODES = {1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 21, 24, 31, 32, 33}
+# The most boombers a mission sets out on its first board.
+MOST_BOOMBERS = 6
 # Quests that break overlays can ask at most for as many as the layout holds.
 OVERLAY_QUESTS = {31: (1,), 32: (3, 4), 33: (5,)}
 KINDS = {"score": 38, "special": 10, "level": 7, "fire": 8}
@@ -13,6 +15,9 @@ KINDS = {"score": 38, "special": 10, "level": 7, "fire": 8}
 # it, a tile by the layout that holds it, the scient by a drop mission.
 TEACH = {"column": 1, "row": 2, "cross": 3, "colour": 4, "cover": 5, "ice": 6, "lock": 7,
          "stone": 8, "scient": 9}
+# What a mission is in the curve: the first of an element, an ordinary one, a harder one every
+# five to eight missions, or the relief after it (kind:NAME, ordinary when not given).
+MISSION_KINDS = ("teaching", "ordinary", "hard", "relief")
 
 
 class TableError(Exception):
@@ -57,7 +62,7 @@ class Layout:
 
 
 class Mission:
-    def __init__(self, number, layout, colours, moves, star2, star3, drop, quests):
+    def __init__(self, number, layout, colours, moves, star2, star3, drop, quests, kind="ordinary"):
         self.number = number
         self.layout = layout
         self.colours = colours
@@ -67,6 +72,7 @@ class Mission:
         self.drop = drop
         self.quests = quests
         self.teach = None  # the element this mission introduces, if any
+        self.kind = kind
 
 
 def elements(m):
@@ -140,6 +146,8 @@ def _check_mission(m, where):
             if all(row[x] == "#" for row in m.layout.rows):
                 raise TableError(f"{where}: a drop mission's column {x} is all holes: its exit "
                                  f"arrow would hang over nothing")
+    if m.quests.get(24, 0) > MOST_BOOMBERS:
+        raise TableError(f"{where}: a boomber quest (24) asks for at most {MOST_BOOMBERS}")
     if (21 in m.quests) != bool(m.drop):
         raise TableError(f"{where}: a scient quest (21) and drop 1 go together")
     for code in (1, 2, 3, 4, 5, 6, 7):
@@ -178,9 +186,16 @@ def read_levels(path):
             if number != len(missions) + 1:
                 raise TableError(f"{where}: levels must be numbered 1, 2, 3 ... in order")
             teach = [w for w in words[8:] if w.startswith("teach:")]
+            kind = [w for w in words[8:] if w.startswith("kind:")]
             mission = Mission(number, layouts[name], [int(c) for c in words[3]],
                               int(words[4]), int(words[5]), int(words[6]), int(words[7]),
-                              _parse_quests([w for w in words[8:] if w not in teach], where))
+                              _parse_quests([w for w in words[8:] if w not in teach + kind],
+                                            where))
+            if kind:
+                mission.kind = kind[0].split(":", 1)[1]
+                if len(kind) > 1 or mission.kind not in MISSION_KINDS:
+                    raise TableError(f"{where}: one kind:NAME, NAME one of "
+                                     f"{', '.join(MISSION_KINDS)}")
             if teach:
                 mission.teach = teach[0].split(":", 1)[1]
                 if len(teach) > 1 or mission.teach not in TEACH:
@@ -205,6 +220,8 @@ def map_text(m):
     lines += [f"item_{c}:{1 if c in m.colours else 0}" for c in range(1, 8)]
     lines += [f"drop_enable:{m.drop}"]
     lines += [f"teach:{TEACH[m.teach]}"] if m.teach else []
+    # A boomber quest's boombers all stand on the first board.
+    lines += [f"boomber:{m.quests[24]}"] if 24 in m.quests else []
     lines += ["// MAP-QUEST"]
     lines += [f"{code}:{count}" for code, count in sorted(m.quests.items())]
     lines += ["// MAP-DROP"] + _grid(lay, lambda ch: 1 if ch == "#" else 0)
