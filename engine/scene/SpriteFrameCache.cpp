@@ -1,5 +1,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
@@ -174,10 +176,24 @@ bool isHeldElsewhere(const SpriteFrame& frame) {
 }  // namespace
 
 std::vector<std::string> SpriteFrameCache::removeUnusedLargePictures(std::size_t minimumBytes) {
+    return removeUnused([minimumBytes](const std::string&, const SpriteFrame& frame) {
+        return isLarge(frame, minimumBytes);
+    });
+}
+
+std::vector<std::string> SpriteFrameCache::removeUnusedPictures(
+    const std::vector<std::string>& names) {
+    return removeUnused([&names](const std::string& name, const SpriteFrame& frame) {
+        return frame.getTexture() && std::find(names.begin(), names.end(), name) != names.end();
+    });
+}
+
+std::vector<std::string> SpriteFrameCache::removeUnused(
+    const std::function<bool(const std::string&, const SpriteFrame&)>& wanted) {
     std::vector<std::string> removed;
     std::erase_if(_frames, [&](const auto& entry) {
         const SpriteFrame& frame = *entry.second;
-        if (!isLarge(frame, minimumBytes) || isHeldElsewhere(frame)) {
+        if (!wanted(entry.first, frame) || isHeldElsewhere(frame)) {
             return false;
         }
         removed.push_back(entry.first);

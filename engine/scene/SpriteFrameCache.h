@@ -6,6 +6,7 @@
 //     auto* sprite = engine::Sprite::createWithSpriteFrameName("fx/blue_1.png");
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,6 +39,9 @@ class SpriteFrameCache {
     // Drops the frames nothing else holds whose picture they alone keep and whose decoded pixels
     // take at least `minimumBytes`; returns their names. Their pictures are freed with them.
     std::vector<std::string> removeUnusedLargePictures(std::size_t minimumBytes);
+    // Likewise for the frames named in `names` whatever their size: a screen's own pictures
+    // once it is left.
+    std::vector<std::string> removeUnusedPictures(const std::vector<std::string>& names);
     // The names of the frames of at least `minimumBytes` that removeUnusedLargePictures would
     // keep because something besides the cache holds them.
     std::vector<std::string> largePicturesInUse(std::size_t minimumBytes) const;
@@ -47,6 +51,9 @@ class SpriteFrameCache {
   private:
     SpriteFrameCache() = default;
     bool addFramesFromText(const std::string& plist, const std::string& text, Texture2D* texture);
+    // Drops the frames that nothing else holds and `wanted` picks (by name and frame).
+    std::vector<std::string> removeUnused(
+        const std::function<bool(const std::string&, const SpriteFrame&)>& wanted);
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
     // Which frame names each plist added, so that the plist can be unloaded again.

@@ -49,8 +49,17 @@ void writeList() {
 }  // namespace
 
 void WPreloadPlugins::preloadWithFile(const std::string& listPath) {
+    if (takeOver(listPath)) {
+        const std::vector<std::string> names = preloadList().names;
+        for (const std::string& name : names) {
+            WSupport::checkTextureCache(name, false);
+        }
+    }
+}
+
+bool WPreloadPlugins::takeOver(const std::string& listPath) {
     if (listPath.empty()) {
-        return;
+        return false;
     }
     writeList();
     PreloadList& list = preloadList();
@@ -61,10 +70,7 @@ void WPreloadPlugins::preloadWithFile(const std::string& listPath) {
             list.names.push_back(name);
         }
     }
-    const std::vector<std::string> names = list.names;
-    for (const std::string& name : names) {
-        WSupport::checkTextureCache(name, false);
-    }
+    return true;
 }
 
 void WPreloadPlugins::push_back(const std::string& name) {

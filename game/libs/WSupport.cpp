@@ -177,14 +177,25 @@ bool WSupport::checkTextureCache(const std::string& name, bool log) {
     return true;
 }
 
-std::vector<std::string> WSupport::releaseLargeUnusedPictures() {
+namespace {
+
+std::vector<std::string> forgetStatuses(std::vector<std::string> freed) {
     auto& statuses = pictureStatus();
-    std::vector<std::string> freed =
-        engine::SpriteFrameCache::getInstance()->removeUnusedLargePictures(kLargePictureBytes);
     for (const std::string& name : freed) {
         statuses.erase(name);  // the next checkTextureCache loads it afresh
     }
     return freed;
+}
+
+}  // namespace
+
+std::vector<std::string> WSupport::releaseLargeUnusedPictures() {
+    return forgetStatuses(
+        engine::SpriteFrameCache::getInstance()->removeUnusedLargePictures(kLargePictureBytes));
+}
+
+std::vector<std::string> WSupport::releaseUnusedPictures(const std::vector<std::string>& names) {
+    return forgetStatuses(engine::SpriteFrameCache::getInstance()->removeUnusedPictures(names));
 }
 
 std::string WSupport::formatFrameName(const std::string& format, int number) {

@@ -51,6 +51,8 @@ class WSupport {
     // not carry the ones before it. A screen that shows one again loads it again, once. The root
     // scene calls it when a game's screen is built. Gives the names it freed.
     static std::vector<std::string> releaseLargeUnusedPictures();
+    // Frees those of `names` that nothing uses any more, whatever their size.
+    static std::vector<std::string> releaseUnusedPictures(const std::vector<std::string>& names);
     static constexpr std::size_t kLargePictureBytes = 256 << 10;
     // One pass over the frames format(from) … format(to), counting down when to < from, with
     // `delay` seconds a frame; it stops at the first frame that does not load. The format takes

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/PageView.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "game/board/GameDefine.h"
 #include "game/bridge/HostCall.h"
 #include "game/bridge/WHelper.h"
@@ -162,10 +164,14 @@ TEST_F(StartupTest, TheLoadingScreenSpreadsItsPreloadAndHomeFindsItAllLoaded) {
         return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr;
     };
     launch();
+    // The later screens' backgrounds wait for the change to each.
+    const std::set<std::string> later = BaseScene::picturesOnlyOthersShow(SCENE_TYPE_HOME);
+    ASSERT_EQ(later.count("bg/bg2.png"), 1u);
+    ASSERT_EQ(later.count("bg/bg_home.png"), 0u);
     std::vector<std::string> names;
     for (const std::string& name :
          WSupport::split(WFile::getContentFile(SplashScene::kPreloadList), '|')) {
-        if (!name.empty() && !isLoaded(name)) {
+        if (!name.empty() && !isLoaded(name) && later.count(name) == 0) {
             names.push_back(name);
         }
     }
@@ -177,6 +183,9 @@ TEST_F(StartupTest, TheLoadingScreenSpreadsItsPreloadAndHomeFindsItAllLoaded) {
     advance(1.6f);
     ASSERT_EQ(root().getCurrentType(), SCENE_TYPE_HOME);
     EXPECT_EQ(loaded(), std::ssize(names));
+    for (const char* background : {"bg/bg2.png", "ingame/bg_main.png", "bg/bg_loading.png"}) {
+        EXPECT_FALSE(isLoaded(background)) << background << " is not on show at home";
+    }
 }
 
 TEST_F(StartupTest, LastRunsDownloadsAreDeletedAndThePreloadListCopiedOnce) {
@@ -473,16 +482,35 @@ TEST_F(StartupTest, SpecialItemsAddedToTheStoreShowTheNotification) {
     EXPECT_EQ(host->getSpecialBadge(), nullptr);
 }
 
-TEST_F(StartupTest, MenuBackgroundsStayBetweenMenusAndGoWhenAGameStarts) {
+TEST_F(StartupTest, AScreensBackgroundsGoWhenItIsLeftAndAreAskedAheadOfItsReturn) {
     launchToHome();
     auto* frames = engine::SpriteFrameCache::getInstance();
-    root().changeScene(SCENE_TYPE_CHOOSE);
-    settle();
-    // Home's background stays decoded for the way back: no swap decodes it again.
-    EXPECT_NE(frames->getSpriteFrameByName("bg/bg_home.png"), nullptr);
-    root().changeScene(SCENE_TYPE_GAME);
-    settle();
-    EXPECT_EQ(frames->getSpriteFrameByName("bg/bg_home.png"), nullptr);
+    auto* textures = engine::TextureCache::getInstance();
+    const auto loaded = [&](const char* name) { return frames->getSpriteFrameByName(name); };
+    // A renamed picture would leave its screen's list naming nothing.
+    for (const std::string& name : BaseScene::picturesOnlyOthersShow(SCENE_TYPE_SPLASH)) {
+        EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(name)) << name;
+    }
+    struct Step {
+        SceneType to;
+        const char* comes;  // asked for as the cover starts, shown after the change
+        const char* goes;   // the screen left's, let go
+    };
+    const Step steps[] = {
+        {SCENE_TYPE_CHOOSE, "bg/bg2.png", "bg/bg_home.png"},
+        {SCENE_TYPE_HOME, "bg/bg_home.png", "bg/bg2.png"},
+        {SCENE_TYPE_CHOOSE, "bg/bg2.png", "bg/bg_lab.png"},
+        {SCENE_TYPE_GAME, "ingame/bg_main.png", "bg/bg2.png"},
+        {SCENE_TYPE_HOME, "bg/bg_home.png", "ingame/bg_main.png"},
+    };
+    for (const Step& step : steps) {
+        root().changeScene(step.to);
+        EXPECT_TRUE(textures->isPrefetching(step.comes)) << step.comes << " not asked ahead";
+        settle();
+        EXPECT_NE(loaded(step.comes), nullptr) << step.comes;
+        EXPECT_EQ(loaded(step.goes), nullptr) << step.goes << " still held";
+        EXPECT_FALSE(textures->isDecoding());
+    }
 }
 
 TEST_F(StartupTest, ThePromotionButtonFadesInOnlyWhenAPromotionIsReady) {

@@ -1,5 +1,6 @@
 #include "game/shell/core/BaseScene.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/actions/ActionInstant.h"
@@ -13,6 +14,7 @@
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WPoolManager.h"
+#include "game/libs/WSupport.h"
 #include "game/progress/AchievementController.h"
 #include "game/shell/core/TopLayer.h"
 
@@ -110,7 +112,7 @@ void BaseScene::decodeAheadOverFrames() {
     scheduleUpdate();
 }
 
-void BaseScene::askAhead(std::initializer_list<std::string> pictures) {
+void BaseScene::askAhead(const std::vector<std::string>& pictures) {
     for (const std::string& picture : pictures) {
         if (!engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(picture)) {
             engine::TextureCache::getInstance()->prefetch(picture);
@@ -119,6 +121,20 @@ void BaseScene::askAhead(std::initializer_list<std::string> pictures) {
     if (hasInstance()) {
         getInstance()->decodeAheadOverFrames();
     }
+}
+
+std::set<std::string> BaseScene::picturesOnlyOthersShow(SceneType type) {
+    const std::vector<std::string>& shown =
+        screens().at(static_cast<std::size_t>(type)).ownPictures;
+    std::set<std::string> others;
+    for (const ScreenEntry& entry : screens()) {
+        for (const std::string& picture : entry.ownPictures) {
+            if (std::find(shown.begin(), shown.end(), picture) == shown.end()) {
+                others.insert(picture);
+            }
+        }
+    }
+    return others;
 }
 
 const BaseScene::ScreenEntry* BaseScene::entryOf(int type) const {
@@ -144,6 +160,10 @@ void BaseScene::changeScene(SceneType type) {
         (fromGame || engine::TextureCache::getInstance()->isDecoding())) {
         _menuPictures.bringBack(type);
         decodeAheadOverFrames();
+    }
+    // The coming screen's backgrounds were let go or never loaded: the cover decodes them.
+    if (const ScreenEntry* coming = entryOf(type)) {
+        askAhead(coming->ownPictures);
     }
     _fade->stopAllActions();
     _fade->runAction(engine::Sequence::create({
@@ -206,12 +226,25 @@ void BaseScene::attackChangeScene(SceneType type) {
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(0),
              engine::CallFunc::create([this, fromMenu] { _menuPictures.enterGame(fromMenu); })}));
+    } else if (leavingType >= 0) {
+        // From one menu to another only the screen left's own backgrounds go (the dialogs'
+        // pictures stay for the next screen), also a frame later.
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0),
+             engine::CallFunc::create([this, leavingType] { letGoPicturesOf(leavingType); })}));
     }
     if (_entranceOnArrival) {
         _entranceOnArrival = false;
         if (type == SCENE_TYPE_HOME) {
             runHomeEntrance();
         }
+    }
+}
+
+void BaseScene::letGoPicturesOf(int leftType) {
+    const ScreenEntry* left = entryOf(leftType);
+    if (left && leftType != getCurrentType()) {
+        WSupport::releaseUnusedPictures(left->ownPictures);
     }
 }
 

@@ -14,8 +14,9 @@
 
 #include <array>
 #include <functional>
-#include <initializer_list>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Size.h"
@@ -46,6 +47,10 @@ class BaseScene : public WScene {
         std::function<void(WScene*, float delay)> startEffect = {};
         std::function<void(WScene*)> updateRewardCount = {};
         std::function<void(WScene*)> updateSpecialCount = {};
+        // The pictures only this screen shows (its backgrounds): not preloaded for home unless
+        // home shows them, asked for ahead over the cover before the screen is entered, and let
+        // go once it is left for another.
+        std::vector<std::string> ownPictures = {};
     };
 
     // Registered before the root scene is built; a later entry replaces the earlier one.
@@ -82,7 +87,9 @@ class BaseScene : public WScene {
     void decodeAheadOverFrames();
     // Asks for each of `pictures` not loaded yet to be decoded that way (without a shell
     // running, each is decoded when first shown, as before).
-    static void askAhead(std::initializer_list<std::string> pictures);
+    static void askAhead(const std::vector<std::string>& pictures);
+    // The pictures other screens than `type` call their own and `type` does not show.
+    static std::set<std::string> picturesOnlyOthersShow(SceneType type);
 
     // The back key: the open dialog first, else the screen on show (WScene::onKeyBack).
     void onKeyBack() override;
@@ -100,6 +107,8 @@ class BaseScene : public WScene {
     static engine::RefPtr<BaseScene>& instance();
     const ScreenEntry* entryOf(int type) const;
     void runHomeEntrance();
+    // The pictures of the screen just left that the one on show does not use, let go.
+    void letGoPicturesOf(int leftType);
 
     engine::Size _designSize;
     engine::LayerColor* _fade = nullptr;  // children, owned by this node

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/actions/ActionInstant.h"
@@ -137,12 +138,14 @@ LoadingSteps SplashScene::preloadSteps() {
     });
     steps.add([] { copyPreloadList(); });
     // The learned list's pictures: asked for ahead, decoded a share of each frame (a large
-    // one over several), then made into frames a batch at a time.
+    // one over several), then made into frames a batch at a time. The backgrounds of the
+    // screens after home are left to the cover of the change to each.
     auto names = std::make_shared<std::vector<std::string>>();
     steps.add([names] {
         const std::string list = engine::FileUtils::getInstance()->getWritablePath() + kPreloadList;
+        const std::set<std::string> later = BaseScene::picturesOnlyOthersShow(SCENE_TYPE_HOME);
         for (const std::string& name : WSupport::split(WFile::getContentFile(list), '|')) {
-            if (!name.empty() &&
+            if (!name.empty() && later.count(name) == 0 &&
                 !engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
                 names->push_back(name);
             }
@@ -167,10 +170,11 @@ LoadingSteps SplashScene::preloadSteps() {
         }
         return loaded == names->size();
     });
-    // Everything is loaded by now: this only takes the list over, to add what is loaded later.
+    // The list is taken over to add what is loaded later; what it names is loaded by now or
+    // left to the screen that shows it.
     steps.add([] {
-        WPreloadPlugins::preloadWithFile(engine::FileUtils::getInstance()->getWritablePath() +
-                                         kPreloadList);
+        WPreloadPlugins::takeOver(engine::FileUtils::getInstance()->getWritablePath() +
+                                  kPreloadList);
     });
     for (const char* sound : kGameSounds) {
         steps.add([sound] { WAudioControl::getInstance()->preloadEffect(sound); });

@@ -13,26 +13,35 @@
 namespace ScreenTable {
 
 void registerScreens() {
-    BaseScene::registerScreen(SCENE_TYPE_SPLASH, {.create = [] { return SplashScene::scene(); }});
+    // Each screen's own backgrounds, a megabyte or more each: only what is on show is held.
+    BaseScene::registerScreen(SCENE_TYPE_SPLASH, {.create = [] { return SplashScene::scene(); },
+                                                  .ownPictures = {"bg/bg_loading.png"}});
     BaseScene::registerScreen(
         SCENE_TYPE_HOME,
         {.create = [] { return HomeScene::scene(); },
          .startEffect = [](WScene* screen,
                            float delay) { static_cast<HomeScene*>(screen)->startEffect(delay); },
          .updateRewardCount =
-             [](WScene* screen) { static_cast<HomeScene*>(screen)->_updateRewardCount(); }});
+             [](WScene* screen) { static_cast<HomeScene*>(screen)->_updateRewardCount(); },
+         .ownPictures = {"bg/bg_home.png", "bg/bg_lab.png", "text/title2.png"}});
     BaseScene::registerScreen(
         SCENE_TYPE_CHOOSE,
         {.create = [] { return ChooseScene::scene(); },
          .updateRewardCount =
-             [](WScene* screen) { static_cast<ChooseScene*>(screen)->_updateRewardCount(); }});
-    BaseScene::registerScreen(SCENE_TYPE_SELECT_TARGET,
-                              {.create = [] { return SelectTargetScene::scene(); }});
+             [](WScene* screen) { static_cast<ChooseScene*>(screen)->_updateRewardCount(); },
+         .ownPictures = {"bg/bg2.png", "item/btn_classic.png", "item/btn_mission.png",
+                         "item/btn_special_mode.png", "item/btn_time.png"}});
+    BaseScene::registerScreen(
+        SCENE_TYPE_SELECT_TARGET,
+        {.create = [] { return SelectTargetScene::scene(); }, .ownPictures = {"bg/bg2.png"}});
     BaseScene::registerScreen(
         SCENE_TYPE_GAME,
         {.create = [] { return GameScene::scene(); },
          .updateSpecialCount =
-             [](WScene* screen) { static_cast<GameScene*>(screen)->_updateSpecialCount(); }});
+             [](WScene* screen) { static_cast<GameScene*>(screen)->_updateSpecialCount(); },
+         .ownPictures = {"ingame/bg_main.png", "ingame/bg_up_ingame.png", "ingame/bg_decor.png",
+                         "text/text_cool.png", "text/text_great.png", "text/text_excellence.png",
+                         "text/text_perfect.png"}});
 }
 
 void registerDialogs() {
