@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -482,7 +482,7 @@ TEST_F(StartupTest, SpecialItemsAddedToTheStoreShowTheNotification) {
     EXPECT_EQ(host->getSpecialBadge(), nullptr);
 }
 
-TEST_F(StartupTest, AScreensBackgroundsGoWhenItIsLeftAndAreAskedAheadOfItsReturn) {
+TEST_F(StartupTest, AScreensBackgroundsAndSoundsGoWhenItIsLeftAndComeAheadOfItsReturn) {
     launchToHome();
     auto* frames = engine::SpriteFrameCache::getInstance();
     auto* textures = engine::TextureCache::getInstance();
@@ -510,6 +510,10 @@ TEST_F(StartupTest, AScreensBackgroundsGoWhenItIsLeftAndAreAskedAheadOfItsReturn
         EXPECT_NE(loaded(step.comes), nullptr) << step.comes;
         EXPECT_EQ(loaded(step.goes), nullptr) << step.goes << " still held";
         EXPECT_FALSE(textures->isDecoding());
+        // Only the game plays its sounds; they are decoded before its first move.
+        EXPECT_EQ(engine::ChunkCache::getInstance().isLoaded("sound/snd_object_fell_3.mp3"),
+                  step.to == SCENE_TYPE_GAME)
+            << "after the change to " << step.to;
     }
 }
 

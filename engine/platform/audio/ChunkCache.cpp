@@ -84,12 +84,26 @@ void ChunkCache::clear(const std::function<void(Mix_Chunk*)>& beforeFree) {
 }
 
 std::size_t ChunkCache::releaseIdle() {
+    return releaseIdleWhere([](const std::string&) { return true; });
+}
+
+std::size_t ChunkCache::releaseIdle(const std::vector<std::string>& paths) {
+    return releaseIdleWhere([&paths](const std::string& path) {
+        return std::find(paths.begin(), paths.end(), path) != paths.end();
+    });
+}
+
+std::size_t ChunkCache::releaseIdleWhere(const std::function<bool(const std::string&)>& wanted) {
     const SoundChannels& channels = SoundChannels::getInstance();
     const auto idle = [&channels](const ChunkPtr& chunk) {
         return !channels.isPlayingChunk(chunk.get());
     };
     std::size_t released = 0;
     for (auto entry = _entries.begin(); entry != _entries.end();) {
+        if (!wanted(entry->first)) {
+            ++entry;
+            continue;
+        }
         released += std::erase_if(entry->second.pitched,
                                   [&idle](const auto& pitched) { return idle(pitched.second); });
         if (entry->second.pitched.empty() && idle(entry->second.original)) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -40,6 +41,8 @@ class ChunkCache {
     // when the system is short of memory; they decode again when next asked for. Answers how
     // many sounds were let go.
     std::size_t releaseIdle();
+    // The same for the sounds of `paths` only (a screen's own, once it is left).
+    std::size_t releaseIdle(const std::vector<std::string>& paths);
 
     static constexpr float kMinPitch = 0.25f;
     static constexpr float kMaxPitch = 4.0f;
@@ -56,6 +59,7 @@ class ChunkCache {
 
     ChunkCache() = default;
     static ChunkPtr decode(const std::string& path);
+    std::size_t releaseIdleWhere(const std::function<bool(const std::string&)>& wanted);
     static ChunkPtr resample(const Mix_Chunk& chunk, float pitch);
 
     std::unordered_map<std::string, Entry> _entries;

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/platform/audio/ChunkCache.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -102,10 +103,20 @@ void BaseScene::onExit() {
 }
 
 void BaseScene::update(float) {
-    // Runs while pictures asked for ahead are waiting to be decoded.
-    if (!_menuPictures.decodeSome()) {
+    // Runs while pictures or sounds asked for ahead are waiting to be decoded.
+    const bool picturesLeft = _menuPictures.decodeSome();
+    if (!decodeASound() && !picturesLeft) {
         unscheduleUpdate();
     }
+}
+
+bool BaseScene::decodeASound() {
+    if (_soundsAhead.empty()) {
+        return false;
+    }
+    WAudioControl::getInstance()->preloadEffect(_soundsAhead.back());
+    _soundsAhead.pop_back();
+    return !_soundsAhead.empty();
 }
 
 void BaseScene::decodeAheadOverFrames() {
@@ -164,6 +175,9 @@ void BaseScene::changeScene(SceneType type) {
     // The coming screen's backgrounds were let go or never loaded: the cover decodes them.
     if (const ScreenEntry* coming = entryOf(type)) {
         askAhead(coming->ownPictures);
+        // The first sounds a screen plays are decoded first.
+        _soundsAhead.assign(coming->ownSounds.rbegin(), coming->ownSounds.rend());
+        decodeAheadOverFrames();
     }
     _fade->stopAllActions();
     _fade->runAction(engine::Sequence::create({
@@ -231,7 +245,7 @@ void BaseScene::attackChangeScene(SceneType type) {
         // pictures stay for the next screen), also a frame later.
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(0),
-             engine::CallFunc::create([this, leavingType] { letGoPicturesOf(leavingType); })}));
+             engine::CallFunc::create([this, leavingType] { letGoWhatWasOwnedBy(leavingType); })}));
     }
     if (_entranceOnArrival) {
         _entranceOnArrival = false;
@@ -241,10 +255,12 @@ void BaseScene::attackChangeScene(SceneType type) {
     }
 }
 
-void BaseScene::letGoPicturesOf(int leftType) {
+void BaseScene::letGoWhatWasOwnedBy(int leftType) {
     const ScreenEntry* left = entryOf(leftType);
     if (left && leftType != getCurrentType()) {
         WSupport::releaseUnusedPictures(left->ownPictures);
+        // A sound still playing (the game's last) stays until the next release.
+        engine::ChunkCache::getInstance().releaseIdle(left->ownSounds);
     }
 }
 

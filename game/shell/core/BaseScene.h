@@ -51,6 +51,9 @@ class BaseScene : public WScene {
         // home shows them, asked for ahead over the cover before the screen is entered, and let
         // go once it is left for another.
         std::vector<std::string> ownPictures = {};
+        // The sounds only this screen plays: decoded over the cover before it is entered, one
+        // a frame, and let go once it is left.
+        std::vector<std::string> ownSounds = {};
     };
 
     // Registered before the root scene is built; a later entry replaces the earlier one.
@@ -107,8 +110,10 @@ class BaseScene : public WScene {
     static engine::RefPtr<BaseScene>& instance();
     const ScreenEntry* entryOf(int type) const;
     void runHomeEntrance();
-    // The pictures of the screen just left that the one on show does not use, let go.
-    void letGoPicturesOf(int leftType);
+    // The pictures and sounds of the screen just left that the one on show does not use, let go.
+    void letGoWhatWasOwnedBy(int leftType);
+    // Decodes the next sound asked for ahead; false when none is left.
+    bool decodeASound();
 
     engine::Size _designSize;
     engine::LayerColor* _fade = nullptr;  // children, owned by this node
@@ -118,5 +123,6 @@ class BaseScene : public WScene {
     // The entrance was asked for while the change to home had not yet swapped.
     bool _entranceOnArrival = false;
     MenuPictures _menuPictures;
+    std::vector<std::string> _soundsAhead;
     std::function<void()> _quitHandler;
 };

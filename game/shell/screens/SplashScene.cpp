@@ -32,15 +32,6 @@ constexpr int kFlaskFrameCount = 5;
 constexpr float kFrameSeconds = 0.1f;
 constexpr const char* kFont = "font/Riffic Free Medium.ttf";
 constexpr float kLabelBelow = 120;
-// What a game plays in its ordinary run, decoded here behind the loading screen: no frame of
-// play decodes a sound, and a long session holds what its first moves held.
-constexpr const char* kGameSounds[] = {
-    "sound/snd_ready_go.mp3",         "sound/snd_object_fell_1.mp3", "sound/snd_object_fell_2.mp3",
-    "sound/snd_object_fell_3.mp3",    "sound/snd_object_fell_4.mp3", "sound/snd_object_fell_5.mp3",
-    "sound/snd_add_flame.mp3",        "sound/snd_effect_flame.mp3",  "sound/snd_effect_hyper.mp3",
-    "sound/snd_box_break.mp3",        "sound/snd_voice_cool.mp3",    "sound/snd_voice_great.mp3",
-    "sound/snd_voice_excellence.mp3", "sound/snd_voice_perfect.mp3", "sound/snd_game_over.mp3",
-};
 
 // The loading screen's pictures are what the first frame waits for: the quick decoder reads
 // them (the background in a third of the usual time) and hands them to the texture cache,
@@ -176,9 +167,6 @@ LoadingSteps SplashScene::preloadSteps() {
         WPreloadPlugins::takeOver(engine::FileUtils::getInstance()->getWritablePath() +
                                   kPreloadList);
     });
-    for (const char* sound : kGameSounds) {
-        steps.add([sound] { WAudioControl::getInstance()->preloadEffect(sound); });
-    }
     return steps;
 }
 

@@ -41,7 +41,16 @@ void registerScreens() {
              [](WScene* screen) { static_cast<GameScene*>(screen)->_updateSpecialCount(); },
          .ownPictures = {"ingame/bg_main.png", "ingame/bg_up_ingame.png", "ingame/bg_decor.png",
                          "text/text_cool.png", "text/text_great.png", "text/text_excellence.png",
-                         "text/text_perfect.png"}});
+                         "text/text_perfect.png"},
+         // What a classic game plays in its ordinary run: no frame of play decodes a sound.
+         .ownSounds = {"sound/snd_ready_go.mp3", "sound/snd_object_fell_1.mp3",
+                       "sound/snd_object_fell_2.mp3", "sound/snd_object_fell_3.mp3",
+                       "sound/snd_object_fell_4.mp3", "sound/snd_object_fell_5.mp3",
+                       "sound/snd_add_flame.mp3", "sound/snd_effect_flame.mp3",
+                       "sound/snd_effect_hyper.mp3", "sound/snd_box_break.mp3",
+                       "sound/snd_voice_cool.mp3", "sound/snd_voice_great.mp3",
+                       "sound/snd_voice_excellence.mp3", "sound/snd_voice_perfect.mp3",
+                       "sound/snd_game_over.mp3"}});
 }
 
 void registerDialogs() {
