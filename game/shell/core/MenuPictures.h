@@ -20,8 +20,9 @@
 
 class MenuPictures {
   public:
-    // Decoding time a frame may spend on the pictures coming back.
-    static constexpr double kSecondsPerFrame = 0.004;
+    // Decoding time a frame may spend on the pictures coming back: a fade frame repaints the
+    // whole window besides, and the two must stay within a quiet frame's time.
+    static constexpr double kSecondsPerFrame = 0.0015;
 
     // Remembers the large pictures a screen about to go shows, to bring them back first.
     void leaveScreen(int type);
