@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/core/Director.h"
 #include "game/board/JewelArt.h"
@@ -41,6 +42,9 @@ std::string quoted(const std::string& text) {
 void JewelCallbackLog::_record(const char* slot, std::string args) {
     const unsigned long long done = engine::Director::getInstance()->getTotalFrames();
     _entries.push_back({_betweenFrames ? done : done + 1, slot, "[" + std::move(args) + "]"});
+    if (std::string_view(slot).starts_with("callbackEndGame")) {
+        ++_endReports;
+    }
 }
 
 void JewelCallbackLog::attach(JewelGame& board) {

@@ -27,8 +27,14 @@ class JewelCallbackLog {
     // the last frame ended; calls from inside a frame at the time that frame ends.
     void setBetweenFrames(bool between) { _betweenFrames = between; }
     const std::vector<Entry>& entries() const { return _entries; }
-    void clear() { _entries.clear(); }
+    void clear() {
+        _entries.clear();
+        _endReports = 0;
+    }
     int count(const std::string& slot) const;
+    // The calls that ended the game (callbackEndGame...), counted as they come: a driver asks
+    // after every frame.
+    int endReports() const { return _endReports; }
     // The argument arrays of every call of `slot`, in order.
     std::vector<std::string> argsOf(const std::string& slot) const;
     // {"t":0.600,"slot":"callbackAddScore","args":[10]}, t in seconds after `originFrame`.
@@ -37,5 +43,6 @@ class JewelCallbackLog {
   private:
     void _record(const char* slot, std::string args);
     std::vector<Entry> _entries;
+    int _endReports = 0;
     bool _betweenFrames = false;
 };

@@ -24,9 +24,7 @@ void JewelMoveDriver::drag(int x1, int y1, int x2, int y2) {
 }
 
 bool JewelMoveDriver::ended() const {
-    return _log.count("callbackEndGameNormal") + _log.count("callbackEndGameButterfly") +
-               _log.count("callbackEndGameCheckQuest") >
-           0;
+    return _log.endReports() > 0;
 }
 
 bool JewelMoveDriver::settle(float limit) {

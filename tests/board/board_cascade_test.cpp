@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "game/board/JewelMoveDriver.h"
 
 #include "tests/support/BoardTest.h"
 
@@ -136,6 +141,62 @@ TEST_F(BoardTest, AOneColourBoardStillEndsEveryMove) {
         ASSERT_TRUE(board->getCanTouch()) << "move " << move << " never settled";
         EXPECT_EQ(log.count("callbackAddMoved"), move);
     }
+    EXPECT_TRUE(capture.contains("still makes lines after"));
+}
+
+// With two colours every refill lines up again, so each move runs its steps to the cap and the
+// end-of-game clearance, which fires the specials left round after round, shares one count
+// across its rounds. It must still end: here after a little over a minute of game time, longer
+// than a move, which is why a driver allows the clearance more than a move.
+TEST_F(BoardTest, ATwoColourBoardsEndOfGameClearanceStillEnds) {
+    engine::LogCapture capture;
+    engine::setRandomSeed(28);
+    build(R"(// Mission 28, layout drop_left
+// MAP-MODE
+width:8
+height:8
+turn_play:24
+star_2:5
+star_3:11
+item_0:1
+item_2:item_4:1:1
+item_4:1
+item_5:1
+item6:1
+item_7:0
+drop_enable:1
+// MAP-QUEST
+21:1
+// MAP-DROP
+0|0|0|0|0|1|1|1
+0|0|0|0|0|0|1|1
+0|0|0|0|0|0|0|0
+0|0|0|0|0|0|0|0
+0|0|0|0|0|0|0|0
+0|0|0|0|0|0|0|0
+0|0|0|0|0|0|0|0
+0|0|0|0|0|0|0|0
+// MAP-BREAK
+0|0|0|0|0|0|0|0
+0|0|0|0|0|0|0|0
+0|0|0|0|0|0|0|0
+0|0|0|0|0|0|0|0
+EEEEEEEEEEEEEEEE0|0|0|0|0|0|0|0
+0|0|0|0|0|0|0|0
+0|0|0|0|0|0|0|0
+0|0|0|0|0|0|0|0)",
+          1);
+    ASSERT_NE(board, nullptr);
+    JewelMoveDriver driver(*board, log);
+    for (const auto& [x1, y1, x2, y2] : {std::array{0, 0, 1, 0}, {0, 2, 1, 2}, {0, 3, 0, 2}}) {
+        ASSERT_TRUE(driver.settle(60));
+        driver.drag(x1, y1, x2, y2);
+    }
+    ASSERT_TRUE(driver.settle(60));
+    const unsigned long long start = engine::Director::getInstance()->getTotalFrames();
+    ASSERT_TRUE(driver.endGame(120));
+    EXPECT_EQ(log.count("callbackEndGameCheckQuest"), 1);
+    EXPECT_GT(engine::Director::getInstance()->getTotalFrames() - start, 60u * 60u);
     EXPECT_TRUE(capture.contains("still makes lines after"));
 }
 

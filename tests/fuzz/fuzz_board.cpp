@@ -1,9 +1,9 @@
 // The board, fuzzed: any layout up to the largest board, in any mode, with any moves, played
 // through the real touch path with time advanced. After every move the board must settle (give
-// input back or report an end) within a minute of game time; with input back it must have a
-// move its swap rule takes; every cell pieces can reach must hold a piece, each piece standing
-// in one cell only; every callback must name cells on the board; and the same input must play
-// the same game twice.
+// input back or report an end) within a minute of game time, the end of the game within two;
+// with input back it must have a move its swap rule takes; every cell pieces can reach must hold
+// a piece, each piece standing in one cell only; every callback must name cells on the board;
+// and the same input must play the same game twice.
 //
 // An input is a layout file of `tessaro-tool sim`. The lines before its first section, which
 // the game's reader skips, say how to play it:
@@ -44,6 +44,12 @@ namespace {
 
 // How long one move may take to settle, in game seconds.
 constexpr float kSettleLimit = 60;
+// How long the end-of-game clearance may take. It fires the specials left round after round,
+// with the cascades they start: on a board of fewer than three colours, where every refill
+// lines up again, that runs past a minute (a little over one, measured) though its steps with
+// lines are capped like a move's. A player never meets such a board, the level checker refuses
+// it, but the fuzzer makes them, and this bound still ends a clearance that does not stop.
+constexpr float kClearanceLimit = 2 * kSettleLimit;
 constexpr std::size_t kMostMoves = 12;
 constexpr int kLargestSeed = 100000;  // what sim takes
 
@@ -326,8 +332,8 @@ Game play(const Script& script, bool laidOut) {
         }
     }
     if (game.broken.empty() && settled(" after the last move") && script.end &&
-        !driver.endGame(kSettleLimit)) {
-        game.broken = "the end of the game did not finish in 60 s";
+        !driver.endGame(kClearanceLimit)) {
+        game.broken = "the end of the game did not finish in 120 s";
     }
     for (const auto& entry : log.entries()) {
         game.calls.push_back(JewelCallbackLog::toJson(entry, 0));
