@@ -226,6 +226,7 @@ void JewelGame::_fillUntilAMoveExists() {
         _fillStartingPieces();
     }
     _noStartingMove = findSwaps().empty();
+    _filledForAMove = true;
     if (_noStartingMove) {
         engine::log("board: no fill of this %d x %d board has a possible move", _width, _height);
     }
@@ -306,6 +307,7 @@ void JewelGame::_applyOverlaysToPieces() {
 }
 
 void JewelGame::startGame() {
+    const bool filledForAMove = _filledForAMove;
     if (getGameConfig(CONFIG_BUTTERFLY) > 0) {
         _addButterflyInBottomMatrix();
         _gameConfigCount[CONFIG_BUTTERFLY] = getGameConfig(CONFIG_BUTTERFLY);
@@ -321,9 +323,11 @@ void JewelGame::startGame() {
     for (int i = 0; i < _mapConfig.getSetting("boomber"); ++i) {
         _addBoomberInMatrix();
     }
-    if (_noStartingMove) {
-        // No fill of this board has a move: it does what a move that leaves none does, once
-        // the game scene has filled the slots that hear about it.
+    // The butterfly, clock, scient or boombers laid in above take pieces' places and may take
+    // the only move of a fill with them, so the board asks again once they stand.
+    if (_noStartingMove || (filledForAMove && findSwaps().empty())) {
+        // No move at the start: it does what a move that leaves none does, once the game scene
+        // has filled the slots that hear about it.
         _canTouch = false;
         __delayAction(kTagCascade, 0.2f, [this] { _noMoveLeft(); });
     }
@@ -381,6 +385,7 @@ JewelItem* JewelGame::_putItem(int x, int y, int type) {
     }
     // A board laid out by hand starts as its maker drew it; the level checker judges it.
     _noStartingMove = false;
+    _filledForAMove = false;
     if (JewelItem* old = _matrixItem.get(x, y)) {
         __cleanObject(old);
         _matrixItem.erase(x, y);

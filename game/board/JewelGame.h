@@ -297,6 +297,7 @@ class JewelGame : public engine::Node {
     int _fellSound = 1;
     int _cascadeSteps = 0;         // steps with lines since the player's move
     bool _noStartingMove = false;  // no fill of the fresh board had a move
+    bool _filledForAMove = false;  // the fresh board's pieces were drawn until a move existed
     JewelScoring _scoring;
     int _movePoints = 0;      // what the next piece destroyed in this move is worth
     int _shufflesInARow = 0;  // since the last move that left a move on the board

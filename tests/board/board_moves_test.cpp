@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "engine/base/Random.h"
+#include "game/board/JewelMoveDriver.h"
 #include "game/board/QuestMoveScorer.h"
 
 #include "tests/support/BoardTest.h"
@@ -228,6 +230,48 @@ TEST_P(ShuffleRunTest, AFreshBoardWithoutAMoveShufflesOrEnds) {
     EXPECT_EQ(log.argsOf("callbackEnableShuffle").size(),
               2u * static_cast<std::size_t>(c.shuffles - 1));
     EXPECT_EQ(log.count("callbackEndGameNormal"), 1);
+}
+
+// On this narrow board the fill's only move runs through the cell where the scient is laid in
+// as the game starts: the board must not give input back with nothing to play, it shuffles
+// (and, with nothing a shuffle can line up, ends).
+TEST_F(BoardTest, APieceLaidInAtTheStartThatTakesTheOnlyMoveBringsAShuffle) {
+    engine::setRandomSeed(15);
+    build(R"(// Mission 15, layout drop6
+// MAP-MODE
+width:7
+height:2
+turn_play:23
+star_2:5
+star_3:11
+item_1:1
+item_2:1
+item_3:1
+item_4:1
+item_5:1
+item_6:0
+item_7:0
+drop_enable:1
+// MAP-QUEST
+21:1
+// MAP-DROP
+0|0|0|0|0|0|0
+0|0|0|0|0|0|0
+0|0|0|0|0|0|0
+0|0|0|0|0|0|0
+0|0|0|0|0|0|0
+0|0|0|0|0|0|0
+// MAP-BRingame/pot_red.png0|0|0|0|0|0|0
+0|0|0|0|0|0|0
+0|0|0|0|0||00
+0|0|0|0|0|0|0
+0|0|0|0|0|0|0)",
+          1);
+    ASSERT_NE(board, nullptr);
+    JewelMoveDriver driver(*board, log);
+    ASSERT_TRUE(driver.settle(60));
+    EXPECT_GE(log.count("callbackEnableShuffle"), 1);
+    EXPECT_TRUE(driver.ended() || !board->findSwaps().empty());
 }
 
 TEST_F(BoardTest, TheQuestScorerPicksAMoveThatHelpsTheOpenQuestAndDrawsOnlyAmongTheBest) {
