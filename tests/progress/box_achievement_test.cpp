@@ -226,7 +226,7 @@ TEST_F(BoxAchievementTest, RowsShowEachState) {
     // The best report so far against the target, for one still open.
     auto* progress = static_cast<WLabel*>(box->getRow(static_cast<Achievement_Content>(3))
                                               ->getChildByName(BoxAchievement::kProgressName));
-    EXPECT_EQ(progress->getString(), "2,800 / 3,300");
+    EXPECT_EQ(progress->getString(), "2,800 / 3,200");
 }
 
 TEST_F(BoxAchievementTest, TheCloseButtonCallsTheHost) {

@@ -12,7 +12,7 @@ of each mode: one geometric score ladder from what nearly every first game reach
 player's tenth percentile in its weakest mode) up to what a good player reaches over many games
 (the greedy player's 90th percentile in its best mode); colour specials and butterflies from 1
 up to the greedy player's 95th percentile. A first rung of each kind pays one item; past it only
-rungs above what the basic player's median game reaches in every mode pay, more the higher they
+rungs above what either player's median game reaches in every mode pay, more the higher they
 stand, so a median game earns at most a few items and the missions stay the way to earn them.
 """
 import math
@@ -108,8 +108,9 @@ def propose(basic, greedy):
             "fire": max(field(x, "fire", 0.95) for x in g)}
     for kind, count in counts.items():
         targets = geometric(low[kind], high[kind], count)
-        # A little above the median, so that the median game stays clear of a paid rung.
-        free = max(field(x, kind, 0.6) for x in b)
+        # A little above the median game of either player, so that it stays clear of a paid
+        # rung: a strong hunter's median hunt passes many more rungs than a typical game.
+        free = max(field(x, kind, 0.6) for x in b + g)
         plans[kind] = list(zip(targets, rewards(targets, free)))
     return plans
 
