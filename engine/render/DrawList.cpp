@@ -259,6 +259,9 @@ void DrawList::paintRange(std::size_t first, std::size_t last, SDL_Surface* targ
             continue;
         }
         const SDL_Surface* pixels = batch.texture ? batch.texture->getSurface() : nullptr;
+        if (batch.texture && !pixels) {
+            continue;  // pixels that could not be made again: the picture draws nothing
+        }
         raster.fillTriangles(_corners.data() + 3 * batch.first, batch.count, pixels, batch.blend,
                              batch.clip);
     }

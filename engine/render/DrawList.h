@@ -12,6 +12,8 @@
 //     for (const PixelRect& r : changed.rects()) next.paint(frame, r, next.size());
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +47,12 @@ class DrawList {
     void add(const Texture2D* texture, BlendMode blend, const PixelRect& clip,
              const std::vector<RasterVertex>& corners);
     std::size_t size() const { return _batches.size(); }
+    const Texture2D* textureOf(std::size_t batch) const { return _batches[batch].texture; }
+    // Whether a batch from `first` on draws `texture`.
+    bool drawsWith(const Texture2D* texture, std::size_t first) const {
+        return std::any_of(_batches.begin() + static_cast<std::ptrdiff_t>(first), _batches.end(),
+                           [texture](const Batch& b) { return b.texture == texture; });
+    }
 
     // Where this frame can differ from `before` (drawn on a surface of `size`): the batches that
     // appeared, went, or changed their place in the drawing order.

@@ -56,6 +56,7 @@ void copyToWindow(SDL_Surface* frame, SDL_Surface* window, SDL_Rect rect) {
 SurfaceWindowRenderer::~SurfaceWindowRenderer() {
     SDL_FreeSurface(_frame);
     SDL_FreeSurface(_under);
+    SDL_FreeSurface(_base);
 }
 
 bool SurfaceWindowRenderer::start() {
@@ -87,6 +88,7 @@ bool SurfaceWindowRenderer::matchWindowSurface() {
     SDL_SetSurfaceBlendMode(_frame, SDL_BLENDMODE_NONE);
     _wholeFrame = true;
     _underCount = 0;
+    _baseCount = 0;
     _over.drop();
     return true;
 }
@@ -100,7 +102,9 @@ void SurfaceWindowRenderer::beginFrame() {
 void SurfaceWindowRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices,
                                           std::size_t vertexCount, const int* indices,
                                           std::size_t indexCount, BlendMode blend) {
-    if (_mapping.isClippedAway() || (texture && !texture->getSurface())) {
+    // Pixels let go are made again only where a repaint needs them.
+    if (_mapping.isClippedAway() ||
+        (texture && !texture->hasPixels() && !texture->canRemakePixels())) {
         return;
     }
     _triangles += _mapping.toRasterCorners(vertices, vertexCount, indices, indexCount, _corners);
@@ -183,30 +187,83 @@ std::vector<OverLayer::Piece> SurfaceWindowRenderer::piecesOf(const PixelRect& a
     return _over.split(area);
 }
 
+namespace {
+
+// A surface the frame's size, kept when it has that size already; false when none can be made.
+bool frameSized(SDL_Surface*& surface, const SDL_Surface* frame) {
+    if (surface && surface->w == frame->w && surface->h == frame->h) {
+        return true;
+    }
+    SDL_FreeSurface(surface);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, frame->w, frame->h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (surface) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    }
+    return surface != nullptr;
+}
+
+}  // namespace
+
 void SurfaceWindowRenderer::updateUnderLayer(std::size_t steady, bool fresh) {
     bool runOver = _steadyBottom.add(steady, fresh);
     if (_underCount > 0 && _next.sharedPrefix(_underList) < _underCount) {
-        _underCount = 0;  // a background changed: back to painting from black
+        _underCount = 0;  // a background changed: back to painting from the base or black
         _steadyBottom.mayGrow = false;
+    }
+    if (_baseCount > 0 && _next.sharedPrefix(_baseList) < _baseCount) {
+        _baseCount = 0;  // a picture let go moved or went: what still shows it decodes it again
     }
     if (!runOver || !_steadyBottom.beats(_underCount)) {
         return;
     }
-    if (!_under || _under->w != _frame->w || _under->h != _frame->h) {
-        SDL_FreeSurface(_under);
-        _under =
-            SDL_CreateRGBSurfaceWithFormat(0, _frame->w, _frame->h, 32, SDL_PIXELFORMAT_ABGR8888);
-        if (!_under) {
-            _underCount = 0;
+    if (!frameSized(_under, _frame)) {
+        _underCount = 0;
+        return;
+    }
+    const std::size_t least = _steadyBottom.least;
+    updateBase(least);
+    const PixelRect all{0, 0, _under->w, _under->h};
+    // A base reaching beyond the steady bottom holds batches the layer must not.
+    const std::size_t from = _baseCount <= least ? _baseCount : 0;
+    if (from > 0) {
+        SDL_BlitSurface(_base, nullptr, _under, nullptr);
+    } else {
+        SDL_FillRect(_under, nullptr, SDL_MapRGBA(_under->format, 0, 0, 0, 255));
+    }
+    _next.paintRange(from, least, _under, all);
+    _underList = _next;
+    _underCount = least;
+}
+
+void SurfaceWindowRenderer::updateBase(std::size_t steady) {
+    // The large pictures only the steady bottom draws (a screen's backgrounds) need their pixels
+    // no longer once a layer holds them: the base keeps the batches up to the last of them.
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < steady; ++i) {
+        const Texture2D* texture = _next.textureOf(i);
+        if (texture && texture->getPixelBytes() >= kLetGoBytes && texture->canRemakePixels() &&
+            !_next.drawsWith(texture, steady)) {
+            count = i + 1;
+        }
+    }
+    // A base already holding them stays; pixels made again since are let go again.
+    if (count > _baseCount) {
+        if (!frameSized(_base, _frame)) {
+            _baseCount = 0;
             return;
         }
-        SDL_SetSurfaceBlendMode(_under, SDL_BLENDMODE_NONE);
+        SDL_FillRect(_base, nullptr, SDL_MapRGBA(_base->format, 0, 0, 0, 255));
+        _next.paintRange(0, count, _base, PixelRect{0, 0, _base->w, _base->h});
+        _baseList = _next;
+        _baseCount = count;
     }
-    const PixelRect all{0, 0, _under->w, _under->h};
-    SDL_FillRect(_under, nullptr, SDL_MapRGBA(_under->format, 0, 0, 0, 255));
-    _next.paintRange(0, _steadyBottom.least, _under, all);
-    _underList = _next;
-    _underCount = _steadyBottom.least;
+    for (std::size_t i = 0; i < _baseCount; ++i) {
+        const Texture2D* texture = _next.textureOf(i);
+        if (texture && texture->hasPixels() && texture->getPixelBytes() >= kLetGoBytes &&
+            !_next.drawsWith(texture, _baseCount)) {
+            texture->releasePixels();
+        }
+    }
 }
 
 void SurfaceWindowRenderer::updateOverLayer(std::size_t steady, bool fresh) {
@@ -251,11 +308,11 @@ void SurfaceWindowRenderer::cacheAhead(const std::vector<Repaint>& repaints,
         return;
     }
     for (const Repaint& piece : repaints) {
-        if (_underCount > 0) {
-            cacheRowsAhead(_under, piece.area, CacheUse::Read);
+        if (_underCount > 0 || _baseCount > 0) {
+            cacheRowsAhead(_underCount > 0 ? _under : _base, piece.area, CacheUse::Read);
         }
         cacheRowsAhead(_frame, piece.area, CacheUse::Write);
-        _next.cachePicturesAhead(_underCount, piece.last, piece.area);
+        _next.cachePicturesAhead(paintedFrom(), piece.last, piece.area);
         if (!SDL_MUSTLOCK(window)) {
             cacheRowsAhead(window, piece.area, CacheUse::Write);
         }
@@ -263,14 +320,16 @@ void SurfaceWindowRenderer::cacheAhead(const std::vector<Repaint>& repaints,
 }
 
 void SurfaceWindowRenderer::repaint(const PixelRect& area, std::size_t last) {
-    if (_underCount == 0) {
+    SDL_Surface* layer = _underCount > 0 ? _under : _baseCount > 0 ? _base : nullptr;
+    if (!layer) {
         _next.paint(_frame, area, last);
         return;
     }
     SDL_Rect rect{area.x, area.y, area.w, area.h};
     SDL_Rect target = rect;
-    SDL_BlitSurface(_under, &rect, _frame, &target);
-    _next.paintRange(_underCount, last, _frame, area);
+    SDL_BlitSurface(layer, &rect, _frame, &target);
+    // Batches the layer holds that a clear top tile leaves out change nothing there either.
+    _next.paintRange(paintedFrom(), last, _frame, area);
 }
 
 bool SurfaceWindowRenderer::saveScreenshot(const std::string& path) {
@@ -306,6 +365,7 @@ void SurfaceWindowRenderer::refreshFrameSize() {
 void SurfaceWindowRenderer::renderReset(bool /*deviceLost*/) {
     _wholeFrame = true;
     _underCount = 0;
+    _baseCount = 0;
     _over.drop();
     Director::getInstance()->markDirty();
 }

@@ -54,6 +54,8 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     // The frame as shown, RGBA (the window's own surface may use another pixel order).
     const SDL_Surface* shownFrame() const { return _frame; }
     SDL_Window* sdlWindow() const override { return _window.get(); }
+    // Pictures this large that only a steady bottom draws have their pixels let go.
+    static constexpr std::size_t kLetGoBytes = 256 << 10;
 
   private:
     bool matchWindowSurface();
@@ -74,6 +76,10 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     // it shares with the last one): dropped when one of its batches changed, built once a prefix
     // of batches has stayed put long enough.
     void updateUnderLayer(std::size_t steady, bool fresh);
+    // Builds the base under the first `steady` batches when it can let more pictures go.
+    void updateBase(std::size_t steady);
+    // The first batch a repaint draws over its layer.
+    std::size_t paintedFrom() const { return _underCount > 0 ? _underCount : _baseCount; }
     // Likewise for the top layer (`steady`: the trailing batches shared): what the batches that
     // stay put on top do to each tile.
     void updateOverLayer(std::size_t steady, bool fresh);
@@ -105,6 +111,12 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     DrawList _underList;          // the list the layer was drawn from
     std::size_t _underCount = 0;  // its first batches in the layer; 0: no layer
     SteadyRun _steadyBottom;
+    // The leading batches up to the last large picture whose pixels were let go (the under
+    // layer is built from it, and a repaint starts from it when that layer is dropped): a
+    // screen's backgrounds are held once, as the frame's pixels, not as pictures too.
+    SDL_Surface* _base = nullptr;
+    DrawList _baseList;
+    std::size_t _baseCount = 0;
     OverLayer _over;
     SteadyRun _steadyTop;
     std::vector<PixelRect> _lastChange;

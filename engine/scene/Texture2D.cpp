@@ -121,7 +121,7 @@ bool Texture2D::adopt(SDL_Surface* surface, const std::string& path) {
     return true;
 }
 
-bool Texture2D::releasePixels() {
+bool Texture2D::releasePixels() const {
     if (!_source) {
         return false;
     }

@@ -68,7 +68,7 @@ class Texture2D : public Ref {
     bool canRemakePixels() const { return static_cast<bool>(_source); }
     // Lets go of the pixels when the source can make them again; false (keeping them) when
     // there is no source. An upload already made stays.
-    bool releasePixels();
+    bool releasePixels() const;
     bool hasPixels() const { return _surface != nullptr; }
     // What the pixels of every texture alive take together (those let go not counted): the
     // pictures' share of the program's memory, for the measures. Main thread only.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/render/SurfaceWindowRenderer.h"
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Texture2D.h"
 #include "tests/support/OffscreenTest.h"
 #include "tests/support/SurfaceWindowCheck.h"
 
@@ -151,6 +153,31 @@ TEST_F(SurfaceWindowTest, ACoverThatStaysPutHidesWhatMovesUnderIt) {
     EXPECT_EQ(pixelsUnlikeOffscreen(), 0) << "the cover faded";
     frames(40);
     EXPECT_EQ(pixelsUnlikeOffscreen(), 0) << "the faded cover at rest";
+}
+
+// A large background under things that move is held once, as the frame's pixels: its own are let
+// go once a layer holds it, and only a change to it makes them again.
+TEST_F(SurfaceWindowTest, ABackgroundUnderWhatMovesLetsItsPixelsGo) {
+    auto* background = add(picture("background.png", 400, 400), Vec2(240, 420));
+    auto* tile = add(picture("tile.png", 37, 29), Vec2(240, 400));
+    tile->runAction(engine::RotateBy::create(4, 300));
+    tile->runAction(engine::MoveBy::create(4, Vec2(60, -90)));
+    const engine::Texture2D* pixels = background->getTexture();
+    ASSERT_GE(pixels->getPixelBytes(), engine::SurfaceWindowRenderer::kLetGoBytes);
+    frames(70);  // the background comes to rest under the mover
+    EXPECT_FALSE(pixels->hasPixels());
+    for (int frame = 0; frame < 60; ++frame) {
+        frames(1);
+        ASSERT_FALSE(pixels->hasPixels()) << "made again on frame " << frame;
+    }
+    // The comparison draws the scene offscreen, which makes the pixels again.
+    EXPECT_EQ(pixelsUnlikeOffscreen(), 0);
+    background->setOpacity(200);
+    frames(1);
+    EXPECT_EQ(pixelsUnlikeOffscreen(), 0) << "the background changed";
+    frames(70);
+    EXPECT_FALSE(pixels->hasPixels()) << "let go again once at rest";
+    EXPECT_EQ(pixelsUnlikeOffscreen(), 0);
 }
 
 }  // namespace
