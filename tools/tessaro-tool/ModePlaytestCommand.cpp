@@ -20,12 +20,6 @@ namespace {
 constexpr long kMostGames = 100000;
 constexpr double kMostThinkSeconds = 60;
 
-bool wholeNumber(const std::string& text, long low, long high, long& out) {
-    char* end = nullptr;
-    out = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && *end == '\0' && out >= low && out <= high;
-}
-
 bool seconds(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
@@ -39,12 +33,12 @@ int runModePlaytest(const Arguments& arguments) {
     long mode = 0, games = 20, seed = 1;
     double think = 1;
     const std::string player = args.has("--player") ? args.value("--player") : "basic";
-    const bool good =
-        args.ok() && args.positionals().empty() && wholeNumber(args.value("--mode"), 2, 4, mode) &&
-        (player == "basic" || player == "greedy") &&
-        (!args.has("--think") || seconds(args.value("--think"), think)) &&
-        (!args.has("--games") || wholeNumber(args.value("--games"), 1, kMostGames, games)) &&
-        (!args.has("--seed") || wholeNumber(args.value("--seed"), 0, 1L << 30, seed));
+    const bool good = args.ok() && args.positionals().empty() && args.has("--mode") &&
+                      args.wholeNumber("--mode", 2, 4, mode) &&
+                      (player == "basic" || player == "greedy") &&
+                      (!args.has("--think") || seconds(args.value("--think"), think)) &&
+                      args.wholeNumber("--games", 1, kMostGames, games) &&
+                      args.wholeNumber("--seed", 0, 1L << 30, seed);
     if (!good) {
         if (!args.ok()) {
             std::fprintf(stderr, "playtest: %s\n", args.error().c_str());

@@ -22,15 +22,6 @@ namespace {
 
 constexpr int kMostGames = 100000;
 
-bool wholeNumber(const std::string& text, long low, long high, long& out) {
-    if (text.empty()) {
-        return false;
-    }
-    char* end = nullptr;
-    out = std::strtol(text.c_str(), &end, 10);
-    return *end == '\0' && out >= low && out <= high;
-}
-
 struct MapSummary {
     int games = 0;
     int won = 0;
@@ -76,10 +67,10 @@ int runPlaytest(const Arguments& arguments) {
     long games = 20;
     long seed = 1;
     const std::string player = args.has("--player") ? args.value("--player") : "basic";
-    const bool good =
-        args.ok() && !args.positionals().empty() && (player == "basic" || player == "greedy") &&
-        (!args.has("--games") || wholeNumber(args.value("--games"), 1, kMostGames, games)) &&
-        (!args.has("--seed") || wholeNumber(args.value("--seed"), 0, 1L << 30, seed));
+    const bool good = args.ok() && !args.positionals().empty() &&
+                      (player == "basic" || player == "greedy") &&
+                      args.wholeNumber("--games", 1, kMostGames, games) &&
+                      args.wholeNumber("--seed", 0, 1L << 30, seed);
     if (!good) {
         if (!args.ok()) {
             std::fprintf(stderr, "playtest: %s\n", args.error().c_str());

@@ -1,5 +1,7 @@
 #include "tools/tessaro-tool/ToolArguments.h"
 
+#include <cstdlib>
+
 namespace tool {
 
 ToolArguments::ToolArguments(const std::vector<std::string>& words,
@@ -25,6 +27,20 @@ ToolArguments::ToolArguments(const std::vector<std::string>& words,
 std::string ToolArguments::value(const std::string& option) const {
     const auto found = _options.find(option);
     return found == _options.end() ? std::string() : found->second;
+}
+
+bool ToolArguments::wholeNumber(const std::string& option, long low, long high, long& out) const {
+    if (!has(option)) {
+        return true;
+    }
+    const std::string text = value(option);
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || number < low || number > high) {
+        return false;
+    }
+    out = number;
+    return true;
 }
 
 }  // namespace tool

@@ -24,6 +24,9 @@ class ToolArguments {
     const std::vector<std::string>& positionals() const { return _positionals; }
     bool has(const std::string& option) const { return _options.count(option) != 0; }
     std::string value(const std::string& option) const;
+    // True when `option` is not given (`out` keeps its default) or holds a whole number from
+    // `low` to `high`, which goes into `out`.
+    bool wholeNumber(const std::string& option, long low, long high, long& out) const;
 
   private:
     std::vector<std::string> _positionals;
