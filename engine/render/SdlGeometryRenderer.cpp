@@ -111,6 +111,9 @@ void SdlGeometryRenderer::flush() {
         return;
     }
     if (texture) {
+        // Uploaded, the pixels are the GPU's: a texture that can make them again lets its own go
+        // (a lost device uploads again from the source).
+        _batchTexture->releasePixels();
         SDL_SetTextureBlendMode(texture, toSdl(_batchBlend));
     } else {
         SDL_SetRenderDrawBlendMode(_renderer.get(), toSdl(_batchBlend));

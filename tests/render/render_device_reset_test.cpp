@@ -180,9 +180,11 @@ TEST_F(DeviceResetTest, ALostDeviceIsMadeAgainAndTheNextFrameShowsTheSamePixels)
     buildScene();
     const auto before = shownFrame();
     ASSERT_FALSE(before.empty());
-    // Pictures that only the GPU still holds must come back from their files and texts.
+    // Uploaded pictures and texts hold their pixels only on the GPU: they must come back from
+    // their files and texts.
     for (auto* texture : textures()) {
-        ASSERT_TRUE(texture->releasePixels());
+        EXPECT_FALSE(texture->hasPixels()) << texture->getPath() << " kept after its upload";
+        ASSERT_TRUE(texture->canRemakePixels());
     }
     std::weak_ptr<SDL_Renderer> lost = window->sdlRenderer();
     send(SDL_RENDER_DEVICE_RESET);
