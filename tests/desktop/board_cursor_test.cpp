@@ -8,6 +8,7 @@
 #include "game/board/JewelGame.h"
 #include "game/shell/core/TopLayer.h"
 #include "tests/play/GameSceneTest.h"
+#include "tests/support/SdlEvents.h"
 
 namespace tessaro::testing {
 namespace {
@@ -38,14 +39,7 @@ class BoardCursorTest : public GameSceneTest {
 
     // Key presses and releases pushed on SDL's queue, then one frame.
     void keys(std::initializer_list<SDL_Keycode> presses) {
-        for (SDL_Keycode key : presses) {
-            for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-                SDL_Event event{};
-                event.type = type;
-                event.key.keysym.sym = key;
-                SDL_PushEvent(&event);
-            }
-        }
+        tessaro::testing::pushKeyTaps(presses);
         _pump.pollAll();
         advance(1.0f / 60);
     }

@@ -1,14 +1,13 @@
 // The checker the game runs on a mission map before it opens it.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Random.h"
 #include "game/level/LevelChecker.h"
 #include "game/protection/AssetCipher.h"
-#include "game/protection/CipherFileUtils.h"
+#include "tests/level/CipheredAssets.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -114,15 +113,9 @@ TEST(LevelChecker, FindsCellsNothingEverRefills) {
 
 // Maps come through the game's file access, enciphered or not; one too large is refused unread.
 TEST(LevelChecker, ReadsMapsAsTheGameDoesUpToTheLimit) {
-    TempDir assets;
-    TempDir data;
-    AssetCipher::setKeyResources("plume.k4r");
-    auto files = std::make_unique<protection::CipherFileUtils>();
-    files->setDefaultResourceRootPath(assets.path());
-    files->setWritablePath(data.path());
-    engine::FileUtils::setInstance(std::move(files));
-    const engine::Data packed = AssetCipher::encipher(map("width:12\nheight:3\n"), "plume.k4r");
-    assets.put("map/map1.txt.pack", std::string(packed.begin(), packed.end()));
+    CipheredAssets files;
+    TempDir& assets = files.assets;
+    assets.put("map/map1.txt.pack", CipheredAssets::packed(map("width:12\nheight:3\n")));
     std::string large = map("width:3\nheight:3\nturn_play:9\n");
     large.resize(LevelChecker::kMostMapBytes + 1, '\n');
     assets.put("map/map2.txt", large);
@@ -138,7 +131,6 @@ TEST(LevelChecker, ReadsMapsAsTheGameDoesUpToTheLimit) {
     engine::FileUtils::getInstance()->purgeCachedEntries();
     EXPECT_EQ(checker.checkFile("map/map2.txt"), Findings{});
     EXPECT_EQ(checker.checkFile("map/map3.txt"), Findings{"cannot read the map"});
-    engine::FileUtils::setInstance(nullptr);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/level/MapFormat.h"
 #include "game/level/MapReader.h"
 #include "game/protection/AssetCipher.h"
-#include "game/protection/CipherFileUtils.h"
+#include "tests/level/CipheredAssets.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -141,21 +140,13 @@ TEST(MapReader, AbsurdSizesParseWithoutFault) {
 }
 
 TEST(MapReader, ReadsFilesThroughTheCipherAndMissingOnesAreEmpty) {
-    TempDir assets;
-    TempDir data;
-    AssetCipher::setKeyResources("plume.k4r");
-    auto files = std::make_unique<protection::CipherFileUtils>();
-    files->setDefaultResourceRootPath(assets.path());
-    files->setWritablePath(data.path());
-    engine::FileUtils::setInstance(std::move(files));
-    const engine::Data packed = AssetCipher::encipher(kMission, "plume.k4r");
-    assets.put(AssetCipher::md5Filename("map/map1.txt") + ".pack",
-               std::string(packed.begin(), packed.end()));
+    CipheredAssets files;
+    files.assets.put(AssetCipher::md5Filename("map/map1.txt") + ".pack",
+                     CipheredAssets::packed(kMission));
 
     EXPECT_EQ(MapReader::getInstance()->readerMapFile("map/map1.txt").getSetting("turn_play"), 20);
     const MapConfig missing = MapReader::getInstance()->readerMapFile("map/map999.txt");
     EXPECT_TRUE(missing._mapSetting.empty() && missing._mapDrop.empty());
-    engine::FileUtils::setInstance(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace tessaro::testing {
 
 inline void pushOnQueue(SDL_Event& event) {
@@ -42,6 +44,14 @@ inline void pushKey(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, Uint16 
     event.key.keysym.scancode = scancode;
     event.key.keysym.mod = mod;
     pushOnQueue(event);
+}
+
+// Each key pressed and released in turn, as a keyboard sends them (no scancode).
+inline void pushKeyTaps(std::initializer_list<SDL_Keycode> keys) {
+    for (SDL_Keycode key : keys) {
+        pushKey(SDL_KEYDOWN, key, SDL_SCANCODE_UNKNOWN);
+        pushKey(SDL_KEYUP, key, SDL_SCANCODE_UNKNOWN);
+    }
 }
 
 }  // namespace tessaro::testing
