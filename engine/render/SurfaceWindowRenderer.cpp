@@ -241,8 +241,8 @@ void SurfaceWindowRenderer::updateBase(std::size_t steady) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < steady; ++i) {
         const Texture2D* texture = _next.textureOf(i);
-        if (texture && texture->getPixelBytes() >= kLetGoBytes && texture->canRemakePixels() &&
-            !_next.drawsWith(texture, steady)) {
+        if (texture && texture->getPixelBytes() >= Texture2D::kLargePixelBytes &&
+            texture->canRemakePixels() && !_next.drawsWith(texture, steady)) {
             count = i + 1;
         }
     }
@@ -259,7 +259,8 @@ void SurfaceWindowRenderer::updateBase(std::size_t steady) {
     }
     for (std::size_t i = 0; i < _baseCount; ++i) {
         const Texture2D* texture = _next.textureOf(i);
-        if (texture && texture->hasPixels() && texture->getPixelBytes() >= kLetGoBytes &&
+        if (texture && texture->hasPixels() &&
+            texture->getPixelBytes() >= Texture2D::kLargePixelBytes &&
             !_next.drawsWith(texture, _baseCount)) {
             texture->releasePixels();
         }

@@ -54,8 +54,6 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     // The frame as shown, RGBA (the window's own surface may use another pixel order).
     const SDL_Surface* shownFrame() const { return _frame; }
     SDL_Window* sdlWindow() const override { return _window.get(); }
-    // Pictures this large that only a steady bottom draws have their pixels let go.
-    static constexpr std::size_t kLetGoBytes = 256 << 10;
 
   private:
     bool matchWindowSurface();

@@ -14,6 +14,7 @@
 //     SDL_Surface* again = tile->getSurface();  // decoded anew, kept from now on
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -39,6 +40,9 @@ class Texture2D : public Ref {
     static SDL_Surface* decodeSurface(const std::vector<std::uint8_t>& bytes, std::string& error);
     // Takes ownership of `surface` (any format; converted to RGBA). nullptr for a null surface.
     static Texture2D* createWithSurface(SDL_Surface* surface, const std::string& path);
+    // A picture of this many bytes or more is worth letting go when nothing on show needs its
+    // pixels; smaller ones cost more in decoding again than they hold.
+    static constexpr std::size_t kLargePixelBytes = 256 << 10;
     Texture2D();
     ~Texture2D() override;
     bool init() { return true; }

@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
 #include "game/libs/WNameFormat.h"
 #include "game/libs/WPreloadPlugins.h"
@@ -190,8 +191,8 @@ std::vector<std::string> forgetStatuses(std::vector<std::string> freed) {
 }  // namespace
 
 std::vector<std::string> WSupport::releaseLargeUnusedPictures() {
-    return forgetStatuses(
-        engine::SpriteFrameCache::getInstance()->removeUnusedLargePictures(kLargePictureBytes));
+    return forgetStatuses(engine::SpriteFrameCache::getInstance()->removeUnusedLargePictures(
+        engine::Texture2D::kLargePixelBytes));
 }
 
 std::vector<std::string> WSupport::releaseUnusedPictures(const std::vector<std::string>& names) {

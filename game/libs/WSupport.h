@@ -53,7 +53,6 @@ class WSupport {
     static std::vector<std::string> releaseLargeUnusedPictures();
     // Frees those of `names` that nothing uses any more, whatever their size.
     static std::vector<std::string> releaseUnusedPictures(const std::vector<std::string>& names);
-    static constexpr std::size_t kLargePictureBytes = 256 << 10;
     // One pass over the frames format(from) … format(to), counting down when to < from, with
     // `delay` seconds a frame; it stops at the first frame that does not load. The format takes
     // the number through one %d (flags "0" and a width allowed); "%%" is a percent sign.

@@ -163,7 +163,7 @@ TEST_F(SurfaceWindowTest, ABackgroundUnderWhatMovesLetsItsPixelsGo) {
     tile->runAction(engine::RotateBy::create(4, 300));
     tile->runAction(engine::MoveBy::create(4, Vec2(60, -90)));
     const engine::Texture2D* pixels = background->getTexture();
-    ASSERT_GE(pixels->getPixelBytes(), engine::SurfaceWindowRenderer::kLetGoBytes);
+    ASSERT_GE(pixels->getPixelBytes(), engine::Texture2D::kLargePixelBytes);
     frames(70);  // the background comes to rest under the mover
     EXPECT_FALSE(pixels->hasPixels());
     for (int frame = 0; frame < 60; ++frame) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
 #include "game/libs/WSupport.h"
 
@@ -18,8 +19,8 @@ void MenuPictures::leaveScreen(int type) {
     if (type < 0 || type >= kSceneTypeCount || type == SCENE_TYPE_GAME) {
         return;
     }
-    std::vector<std::string> shown =
-        engine::SpriteFrameCache::getInstance()->largePicturesInUse(WSupport::kLargePictureBytes);
+    std::vector<std::string> shown = engine::SpriteFrameCache::getInstance()->largePicturesInUse(
+        engine::Texture2D::kLargePixelBytes);
     if (type == SCENE_TYPE_SPLASH) {
         _loadingScreen.insert(shown.begin(), shown.end());
         return;
