@@ -250,9 +250,9 @@ class JewelGame : public engine::Node {
     int _exitRow(int x) const;
     void _collectScients(bool& collected);
     // The board as the slide planner reads it, and its plan carried out on the pieces with the
-    // slide's timing (true when a piece slid).
+    // timing of a fall, a slide or a new piece (true when a piece slid).
     JewelSlideBoard _slideBoard() const;
-    bool _applySlides(const std::vector<JewelSlideStep>& steps);
+    bool _applyPlan(const std::vector<JewelSlideStep>& steps);
     void _playFlames(const Jewel_Main_Struct& special);
     void _playBeam(const Jewel_Main_Struct& special, const Jewel_Main_Struct& target, float w,
                    float m);

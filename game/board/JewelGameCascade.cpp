@@ -263,36 +263,11 @@ void JewelGame::_dropNewItem(int x, int y, float startHeight) {
 }
 
 void JewelGame::_fillItemInMatrix() {
-    std::vector<int> gaps(static_cast<std::size_t>(std::max(0, _width)), 0);
-    for (int x = 0; x < _width; ++x) {
-        int& gap = gaps[static_cast<std::size_t>(x)];
-        for (int y = 0; y < _height; ++y) {
-            if (_matrixBlock.get(x, y) != 0) {
-                // Nothing falls through a blocked cell, and a blocked piece stays put.
-                gap = 0;
-            } else if (JewelItem* item = _matrixItem.get(x, y)) {
-                if (gap > 0) {
-                    const Jewel_Main_Struct cell{x, y - gap};
-                    _matrixItem.erase(x, y);
-                    _matrixItem.set(cell.x, cell.y, item);
-                    item->dropTo(cell, _getPositionByStruct(cell), kStep);
-                }
-            } else {
-                ++gap;
-            }
-        }
-    }
-    bool created = false;
-    const float top = static_cast<float>(_height) * jewel::kCellSize;
-    for (int x = 0; x < _width; ++x) {
-        const int gap = gaps[static_cast<std::size_t>(x)];
-        for (int k = gap - 1; k >= 0; --k) {
-            // One cell apart, in the column's order: the new pieces fall in as a column.
-            _dropNewItem(x, _height - k - 1,
-                         top + static_cast<float>(gap - k - 1) * jewel::kCellSize);
-            created = true;
-        }
-    }
+    const std::vector<JewelSlideStep> plan = JewelSlidePlanner::falls(_slideBoard());
+    _applyPlan(plan);
+    const bool created = std::any_of(plan.begin(), plan.end(), [](const JewelSlideStep& step) {
+        return step.kind == JewelSlideStep::Kind::Refill;
+    });
     if (created) {
         char sound[48];
         std::snprintf(sound, sizeof sound, "sound/snd_object_fell_%d.mp3", _fellSound);
@@ -320,17 +295,23 @@ JewelSlideBoard JewelGame::_slideBoard() const {
     return board;
 }
 
-bool JewelGame::_applySlides(const std::vector<JewelSlideStep>& steps) {
+bool JewelGame::_applyPlan(const std::vector<JewelSlideStep>& steps) {
+    const float top = static_cast<float>(_height) * jewel::kCellSize;
     bool slid = false;
     for (const JewelSlideStep& step : steps) {
         if (step.kind == JewelSlideStep::Kind::Refill) {
-            _dropNewItem(step.toX, step.toY, static_cast<float>(_height) * jewel::kCellSize);
+            _dropNewItem(step.toX, step.toY,
+                         top + static_cast<float>(step.above) * jewel::kCellSize);
             continue;
         }
         JewelItem* item = _matrixItem.get(step.fromX, step.fromY);
         const Jewel_Main_Struct cell{step.toX, step.toY};
         _matrixItem.erase(step.fromX, step.fromY);
         _matrixItem.set(cell.x, cell.y, item);
+        if (step.kind == JewelSlideStep::Kind::Fall) {
+            item->dropTo(cell, _getPositionByStruct(cell), kStep);
+            continue;
+        }
         item->navigationTo(cell, _getPositionByStruct(cell), kStep);
         item->setLocalZOrder(_height - cell.y);
         slid = true;
@@ -339,7 +320,7 @@ bool JewelGame::_applySlides(const std::vector<JewelSlideStep>& steps) {
 }
 
 void JewelGame::_dropItemCrossOver() {
-    const bool slid = _applySlides(JewelSlidePlanner::crossOver(_slideBoard()));
+    const bool slid = _applyPlan(JewelSlidePlanner::crossOver(_slideBoard()));
     if (getGameConfig(CONFIG_SCIENT) > 0) {
         bool collected = false;
         _collectScients(collected);
@@ -350,7 +331,7 @@ void JewelGame::_dropItemCrossOver() {
     }
     // The slides move only the top piece of each column: a cell fed only by a lower piece, or
     // by a covered one, would otherwise wait for good.
-    if (slid || _applySlides(JewelSlidePlanner::intoStranded(_slideBoard()))) {
+    if (slid || _applyPlan(JewelSlidePlanner::intoStranded(_slideBoard()))) {
         _fillItemInMatrix();
     } else {
         _destroyAndMergeItemInMatrix();

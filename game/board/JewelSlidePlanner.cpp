@@ -19,6 +19,35 @@ bool JewelSlidePlanner::_slide(JewelSlideBoard& board, std::vector<JewelSlideSte
     return true;
 }
 
+std::vector<JewelSlideStep> JewelSlidePlanner::falls(JewelSlideBoard board) {
+    std::vector<JewelSlideStep> steps;
+    std::vector<int> gaps(static_cast<std::size_t>(std::max(0, board.width)), 0);
+    for (int x = 0; x < board.width; ++x) {
+        int& gap = gaps[static_cast<std::size_t>(x)];
+        for (int y = 0; y < board.height; ++y) {
+            if (board.blocked.get(x, y) != 0) {
+                // Nothing falls through a blocked cell.
+                gap = 0;
+            } else if (board.pieces.get(x, y) == JewelSlideBoard::kNone) {
+                ++gap;
+            } else if (gap > 0) {
+                board.pieces.set(x, y - gap, board.pieces.get(x, y));
+                board.pieces.erase(x, y);
+                steps.push_back({JewelSlideStep::Kind::Fall, x, y, x, y - gap});
+            }
+        }
+    }
+    for (int x = 0; x < board.width; ++x) {
+        const int gap = gaps[static_cast<std::size_t>(x)];
+        for (int i = 0; i < gap; ++i) {
+            const int y = board.height - gap + i;
+            board.pieces.set(x, y, JewelSlideBoard::kFree);
+            steps.push_back({JewelSlideStep::Kind::Refill, x, y, x, y, i});
+        }
+    }
+    return steps;
+}
+
 std::vector<JewelSlideStep> JewelSlidePlanner::crossOver(JewelSlideBoard board) {
     std::vector<JewelSlideStep> steps;
     const int width = board.width;

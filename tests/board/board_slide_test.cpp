@@ -1,6 +1,6 @@
-// The slide planner on plain boards, without a director: where pieces go once the columns have
-// fallen. Rows are written top first: '#' a blocked cell, ' ' a hole, '.' an empty cell, 'o' a
-// free piece, 'i' an iced one, 'c' a piece held by an overlay.
+// The slide planner on plain boards, without a director: where pieces fall, slide and come in
+// once a step's pieces are gone. Rows are written top first: '#' a blocked cell, ' ' a hole, '.' an
+// empty cell, 'o' a free piece, 'i' an iced one, 'c' a piece held by an overlay.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -36,8 +36,11 @@ JewelSlideBoard boardOf(const std::vector<std::string>& rows) {
 }  // namespace
 
 void PrintTo(const JewelSlideStep& step, std::ostream* out) {
-    *out << (step.kind == Kind::Slide ? "slide " : "refill ") << step.fromX << "," << step.fromY
-         << " -> " << step.toX << "," << step.toY;
+    const char* kind = step.kind == Kind::Fall    ? "fall "
+                       : step.kind == Kind::Slide ? "slide "
+                                                  : "refill ";
+    *out << kind << step.fromX << "," << step.fromY << " -> " << step.toX << "," << step.toY
+         << " from " << step.above << " above";
 }
 
 namespace {
@@ -45,11 +48,39 @@ namespace {
 JewelSlideStep slide(int fx, int fy, int tx, int ty) {
     return {Kind::Slide, fx, fy, tx, ty};
 }
-JewelSlideStep refill(int x, int y) {
-    return {Kind::Refill, x, y, x, y};
+JewelSlideStep fall(int x, int fy, int ty) {
+    return {Kind::Fall, x, fy, x, ty};
+}
+JewelSlideStep refill(int x, int y, int above = 0) {
+    return {Kind::Refill, x, y, x, y, above};
 }
 
 }  // namespace
+
+TEST(JewelSlidePlanner, PiecesFallIntoTheGapsAndNewOnesComeInAtTheTopOneCellApart) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::vector<JewelSlideStep> steps;
+    };
+    const Case cases[] = {
+        // Each piece drops by the gaps below it; the column's new pieces come in lowest first,
+        // each one cell higher than the last, after every column has fallen.
+        {"two gaps under two pieces",
+         {"o.", "o.", ".o", ".o"},
+         {fall(0, 2, 0), fall(0, 3, 1), refill(0, 2, 0), refill(0, 3, 1), refill(1, 2, 0),
+          refill(1, 3, 1)}},
+        // A stone stops the fall: the gap under it stays for the slides, the one above it
+        // refills.
+        {"a gap under a stone", {"o", ".", "#", "."}, {fall(0, 3, 2), refill(0, 3)}},
+        // Ice travels with its piece.
+        {"an iced piece falls", {"i", ".", "o"}, {fall(0, 2, 1), refill(0, 2)}},
+        {"a settled column", {"o", "o"}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JewelSlidePlanner::falls(boardOf(c.rows)), c.steps) << c.name;
+    }
+}
 
 TEST(JewelSlidePlanner, SlidesPiecesPastBlockersAndLetsNewOnesInBehind) {
     struct Case {
