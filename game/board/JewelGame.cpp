@@ -499,6 +499,11 @@ bool JewelGame::_isCanDestroy(Jewel_Main_Struct cell) const {
     return _matrixBreak.get(cell.x, cell.y) == nullptr;
 }
 
+bool JewelGame::_firesWhenHit(Jewel_Main_Struct cell) const {
+    const JewelItem* item = _matrixItem.get(cell.x, cell.y);
+    return item && item->getDestroyType() != DESTROY_NONE && _matrixBlock.get(cell.x, cell.y) == 0;
+}
+
 bool JewelGame::_isCanSwapSpecial(Jewel_Main_Struct cell) const {
     if (const JewelItem* item = _matrixItem.get(cell.x, cell.y)) {
         if (item->hasIce() || item->isScient()) {

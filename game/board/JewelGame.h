@@ -143,6 +143,10 @@ class JewelGame : public engine::Node {
     int getDestroyType(Jewel_Main_Struct& cell, const JewelList& group) const;
     JewelTargets _getListItemsByDestroyType(Jewel_Main_Struct special, int destroyType);
     bool _isCanDestroy(Jewel_Main_Struct cell) const;
+    // A special fires when it is hit or lined up, unless ice or a lock holds it in its cell:
+    // then its hold takes the hit, as a held plain piece's does. Fired in place it would leave
+    // the cell empty and held, where no piece could fall and no hit could break the hold.
+    bool _firesWhenHit(Jewel_Main_Struct cell) const;
     bool _isCanSwapSpecial(Jewel_Main_Struct cell) const;
     bool _isCanTouch(Jewel_Main_Struct cell) const;
     bool _isCheckCanMove(Jewel_Main_Struct a, Jewel_Main_Struct b) const;

@@ -135,7 +135,7 @@ void JewelGame::_progressSpecialItem(JewelList specials, JewelGroups groups) {
                 if (!item || item->getSelectLevel() != 0) {
                     continue;
                 }
-                if (item->getDestroyType() != DESTROY_NONE) {
+                if (_firesWhenHit(member)) {
                     specials.push_back(
                         Jewel_Main_Struct{member.x, member.y, member.type, item->getDestroyType()});
                 }
@@ -177,7 +177,7 @@ void JewelGame::_progressSpecialItem(JewelList specials, JewelGroups groups) {
                 if (!item || item->getSelectLevel() != 0) {
                     continue;
                 }
-                if (item->getDestroyType() != DESTROY_NONE) {
+                if (_firesWhenHit(cell)) {
                     next.push_back(Jewel_Main_Struct{cell.x, cell.y, item->getInformation().type,
                                                      item->getDestroyType()});
                 }

@@ -57,8 +57,8 @@ void JewelGame::_playEffectDestroy(const JewelTargets& targets, Jewel_Main_Struc
             // Each arm sweeps outward from the special in 0.096 s.
             for (std::size_t i = 0; i < cells.size(); ++i) {
                 const Jewel_Main_Struct& cell = cells[i];
-                const JewelItem* item = _matrixItem.get(cell.x, cell.y);
-                if (!item || item->getDestroyType() != DESTROY_NONE) {
+                // A special hit here fires in the next round instead.
+                if (!_matrixItem.get(cell.x, cell.y) || _firesWhenHit(cell)) {
                     continue;
                 }
                 const float d = static_cast<float>(i + 1) * kStep * 0.48f / n;
@@ -89,7 +89,7 @@ void JewelGame::_playEffectDestroy(const JewelTargets& targets, Jewel_Main_Struc
         const float w = l * static_cast<float>(i);
         _playBeam(special, cell, w, m);
         playSound("sound/snd_effect_hyper.mp3", w);
-        if (item->getDestroyType() != DESTROY_NONE) {
+        if (_firesWhenHit(cell)) {
             _destroySpecialItem(cell, wait + m);
         } else if (item->getProperties(PROPERTY_PLAIN) && _isCanDestroy(cell)) {
             const engine::Vec2 position = _getPositionByStruct(cell);

@@ -148,6 +148,75 @@ INSTANTIATE_TEST_SUITE_P(Overlays, OverlayLineTest,
                                            OverlayCase{OVERLAY_ICE, QUEST_ICE},
                                            OverlayCase{OVERLAY_LOCK, QUEST_LOCK}));
 
+// A special that ice or a lock holds in its cell is hit like any held piece: its hold breaks
+// and it stays, free to fire later. Fired in place, it left its cell empty and still held: nothing
+// could ever fall into it, and with no piece there its ice could never break.
+TEST_F(BoardTest, ASpecialHeldInItsCellLosesItsHoldInsteadOfFiring) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        std::string overlays;
+        int x1, y1, x2, y2;  // the drag
+        int heldX, heldY;
+        int heldQuest;  // what the held special reports if it goes: 11 a row, 12 a column
+    };
+    const Case cases[] = {
+        {"in a line, under ice",
+         {"6 7 6 7 6", "7 6 1 6 7", "1 1r 5 1 6"},
+         "0|0|0|0|0|\n0|0|0|0|0|\n0|3|0|0|0|",
+         2,
+         1,
+         2,
+         0,
+         1,
+         0,
+         11},
+        {"swept by a row special, under a lock",
+         {"5 1 6 7", "1 6 7 6", "1r 7 2c 3"},
+         "0|0|0|0|\n0|0|0|0|\n0|0|5|0|",
+         1,
+         2,
+         0,
+         2,
+         2,
+         0,
+         12},
+        {"of the colour a colour special clears, under ice",
+         {"8 2 4", "4 5 2r"},
+         "0|0|0|\n0|0|3|",
+         0,
+         1,
+         1,
+         1,
+         2,
+         0,
+         11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto width = static_cast<int>(std::count(c.overlays.begin(), c.overlays.end(), '|')) /
+                           static_cast<int>(c.rows.size());
+        build(
+            mapText(width, static_cast<int>(c.rows.size()), c.rows, "// MAP-BREAK\n" + c.overlays));
+        JewelItem* held = board->getItem(c.heldX, c.heldY);
+        ASSERT_NE(held, nullptr);
+        log.clear();
+        dragCells(c.x1, c.y1, c.x2, c.y2);
+        advance(1.2f);
+        EXPECT_EQ(board->getItem(c.heldX, c.heldY), held) << "the special stays";
+        EXPECT_EQ(board->getBreak(c.heldX, c.heldY), nullptr) << "its hold breaks";
+        EXPECT_EQ(board->getBlock(c.heldX, c.heldY), 0);
+        const std::vector<int> codes = questCodes(log);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), c.heldQuest), 0);
+        settle();
+        for (int x = 0; x < board->getWidth(); ++x) {
+            for (int y = 0; y < board->getHeight(); ++y) {
+                EXPECT_NE(board->getItem(x, y), nullptr) << "cell " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(BoardTest, TwoLayerIceNeedsTwoHits) {
     build(mapText(3, 1, {"1 2 3"}, "// MAP-BREAK\n0|4|0|\n"));
     const Jewel_Main_Struct cell{1, 0};
