@@ -32,6 +32,7 @@ double monotonicNow() {
 FrameMeter::FrameMeter()
     : _since(std::chrono::steady_clock::now()),
       _cpuSince(processCpuSeconds()),
+      _mainCpuSince(threadCpuSeconds()),
       _started(monotonicNow()) {}
 
 void FrameMeter::addTo(ScriptRunner& runner) {
@@ -67,18 +68,21 @@ std::string FrameMeter::mark(const std::string& name) {
     const long sounds = static_cast<long>(engine::ChunkCache::getInstance().heldBytes() / 1024);
     auto now = std::chrono::steady_clock::now();
     double cpu = processCpuSeconds();
+    double mainCpu = threadCpuSeconds();
     const double p99 = percentile99(_drawnSeconds);
     char line[720];
     std::snprintf(line, sizeof line,
-                  "mark %s wall=%.3f cpu=%.3f frames=%llu drawn=%llu decoded=%llu worst-ms=%.2f "
+                  "mark %s wall=%.3f cpu=%.3f main-cpu=%.3f frames=%llu drawn=%llu decoded=%llu "
+                  "worst-ms=%.2f "
                   "p99-ms=%.2f rss-kib=%ld heap-kib=%ld anon-kib=%ld pictures-kib=%ld "
                   "sounds-kib=%ld code-kib=%ld peak-kib=%ld first-frame=%.6f started=%.6f",
                   name.c_str(), std::chrono::duration<double>(now - _since).count(),
-                  cpu - _cpuSince, _framesSince, _drawnSince, _decodedSince, _worst * 1000,
-                  p99 * 1000, resident, heap, anonymous, pictures, sounds, fileBackedKib(),
-                  peakResidentKib(), _firstFrame, _started);
+                  cpu - _cpuSince, mainCpu - _mainCpuSince, _framesSince, _drawnSince,
+                  _decodedSince, _worst * 1000, p99 * 1000, resident, heap, anonymous, pictures,
+                  sounds, fileBackedKib(), peakResidentKib(), _firstFrame, _started);
     _since = now;
     _cpuSince = cpu;
+    _mainCpuSince = mainCpu;
     _framesSince = 0;
     _drawnSince = 0;
     _decodedSince = 0;

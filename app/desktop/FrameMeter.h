@@ -57,6 +57,7 @@ class FrameMeter {
   private:
     std::chrono::steady_clock::time_point _since;
     double _cpuSince = 0;
+    double _mainCpuSince = 0;  // the main thread's alone (the rest is the sound's and SDL's)
     unsigned long long _framesSince = 0;
     unsigned long long _drawnSince = 0;
     unsigned long long _decodedSince = 0;

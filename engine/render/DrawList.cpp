@@ -50,13 +50,27 @@ PixelRect boundsOf(const RasterVertex* corners, std::size_t count) {
 // A fast 64-bit mix over whole words; a batch changes when any of its bytes does.
 class Fingerprint {
   public:
-    void add(std::uint64_t word) {
-        _h ^= word + 0x9e3779b97f4a7c15ull + (_h << 6) + (_h >> 2);
-        _h *= 0xff51afd7ed558ccdull;
-    }
+    void add(std::uint64_t word) { _h = mix(_h, word); }
+    // Long runs go through four lanes at once, so that no word's multiply waits on the last
+    // one's: every frame hashes every corner it draws.
     void addBytes(const void* data, std::size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
         std::size_t i = 0;
+        if (size >= 32) {
+            std::uint64_t lanes[4] = {_h, _h ^ 0x9e3779b97f4a7c15ull, _h ^ 0xc2b2ae3d27d4eb4full,
+                                      _h ^ 0x165667b19e3779f9ull};
+            for (; i + 32 <= size; i += 32) {
+                for (int lane = 0; lane < 4; ++lane) {
+                    std::uint64_t word;
+                    std::memcpy(&word, bytes + i + 8 * lane, 8);
+                    lanes[lane] = mix(lanes[lane], word);
+                }
+            }
+            _h = lanes[0];
+            for (int lane = 1; lane < 4; ++lane) {
+                add(lanes[lane]);
+            }
+        }
         for (; i + 8 <= size; i += 8) {
             std::uint64_t word;
             std::memcpy(&word, bytes + i, 8);
@@ -69,8 +83,15 @@ class Fingerprint {
     std::uint64_t value() const { return _h ^ (_h >> 29); }
 
   private:
+    static std::uint64_t mix(std::uint64_t h, std::uint64_t word) {
+        h ^= word + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h * 0xff51afd7ed558ccdull;
+    }
     std::uint64_t _h = 0x84222325cbf29ce4ull;
 };
+
+// Corners are hashed as they lie in memory, so they must hold no padding.
+static_assert(sizeof(RasterVertex) == 4 * sizeof(float) + sizeof(Color4B));
 
 // The texels of `picture` a triangle reads where it lies inside `area`: its texture positions
 // at the corners of that part of its box, within those of its own corners, a texel to spare.
@@ -177,14 +198,7 @@ void DrawList::add(const Texture2D* texture, BlendMode blend, const PixelRect& c
     print.add(texture ? texture->getSerial() : 0);
     print.add(static_cast<std::uint64_t>(blend));
     print.addBytes(&clip, sizeof clip);
-    for (const RasterVertex& v : corners) {
-        float position[4] = {v.x, v.y, v.u, v.v};
-        print.addBytes(position, sizeof position);
-        print.add(static_cast<std::uint64_t>(v.color.r) |
-                  static_cast<std::uint64_t>(v.color.g) << 8 |
-                  static_cast<std::uint64_t>(v.color.b) << 16 |
-                  static_cast<std::uint64_t>(v.color.a) << 24);
-    }
+    print.addBytes(corners.data(), corners.size() * sizeof(RasterVertex));
     batch.fingerprint = print.value();
     _batches.push_back(std::move(batch));
 }
@@ -192,16 +206,20 @@ void DrawList::add(const Texture2D* texture, BlendMode blend, const PixelRect& c
 ChangedArea DrawList::changedSince(const DrawList& before) const {
     // Batches that stayed the same, in the same order among themselves, draw the same pixels
     // wherever nothing else changed; every other batch, old or new, marks its rectangle.
+    // The batches both lists open with keep their places whatever follows (each is the first
+    // of its kind after the one before it), so only the rest is matched up.
+    const std::size_t shared = sharedPrefix(before);
     std::unordered_multimap<std::uint64_t, std::size_t> waiting;
-    waiting.reserve(before._batches.size());
-    for (std::size_t i = 0; i < before._batches.size(); ++i) {
+    waiting.reserve(before._batches.size() - shared);
+    for (std::size_t i = shared; i < before._batches.size(); ++i) {
         waiting.emplace(before._batches[i].fingerprint, i);
     }
     std::vector<bool> kept(before._batches.size(), false);
     ChangedArea changed;
-    std::size_t lastKept = 0;
-    bool anyKept = false;
-    for (const Batch& batch : _batches) {
+    std::size_t lastKept = shared > 0 ? shared - 1 : 0;
+    bool anyKept = shared > 0;
+    for (std::size_t next = shared; next < _batches.size(); ++next) {
+        const Batch& batch = _batches[next];
         // Of equal batches, the first one after the last kept keeps the order.
         auto [from, to] = waiting.equal_range(batch.fingerprint);
         auto match = to;
@@ -228,7 +246,7 @@ ChangedArea DrawList::changedSince(const DrawList& before) const {
         lastKept = index;
         anyKept = true;
     }
-    for (std::size_t i = 0; i < before._batches.size(); ++i) {
+    for (std::size_t i = shared; i < before._batches.size(); ++i) {
         if (!kept[i]) {
             changed.add(before._batches[i].bounds);
         }

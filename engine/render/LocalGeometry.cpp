@@ -2,6 +2,11 @@
 
 namespace engine {
 
+LocalGeometry::LocalGeometry(std::size_t quads) {
+    _vertices.reserve(quads * 4);
+    _indices.reserve(quads * 6);
+}
+
 void LocalGeometry::addQuad(const Vertex& bl, const Vertex& br, const Vertex& tl, const Vertex& tr,
                             bool turned) {
     int base = static_cast<int>(_vertices.size());

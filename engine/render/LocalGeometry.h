@@ -7,6 +7,7 @@
 //     shape.draw(renderer, world, texture, engine::BlendMode::Normal);
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/base/AffineTransform.h"
@@ -16,6 +17,10 @@ namespace engine {
 
 class LocalGeometry {
   public:
+    // Room for `quads` quads up front: a nine-patch panel grown quad by quad reallocated five
+    // times and reached the allocator's large sizes, whose every request sweeps its small free
+    // lists; a board at rest draws dozens of panels a frame.
+    explicit LocalGeometry(std::size_t quads = 1);
     void clear() {
         _vertices.clear();
         _indices.clear();

@@ -354,7 +354,7 @@ void Label::draw(Renderer& renderer, const AffineTransform& worldTransform) {
     Color4B color(tint, getDisplayedOpacity());
     if (_bitmapFont) {
         for (std::size_t page = 0; page < _bitmapFont->pageCount(); ++page) {
-            LocalGeometry shape;
+            LocalGeometry shape(_glyphs.size());
             for (const Glyph& glyph : _glyphs) {
                 if (static_cast<std::size_t>(glyph.page) == page) {
                     Vertex c[4] = {glyph.corners[0], glyph.corners[1], glyph.corners[2],

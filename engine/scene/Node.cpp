@@ -16,6 +16,19 @@ namespace {
 
 constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 
+// Most nodes are neither turned nor skewed, and every node's transform is made again each
+// frame: a zero angle skips the trigonometry with the very values it gives (the cosine of
+// either zero is 1; its sine and tangent are that zero).
+float cosOfDegrees(float degrees) {
+    return degrees == 0 ? 1.0f : std::cos(degrees * kDegreesToRadians);
+}
+float sinOfDegrees(float degrees) {
+    return degrees == 0 ? degrees * kDegreesToRadians : std::sin(degrees * kDegreesToRadians);
+}
+float tanOfDegrees(float degrees) {
+    return degrees == 0 ? degrees * kDegreesToRadians : std::tan(degrees * kDegreesToRadians);
+}
+
 // Children are visited and notified over a retained copy: a handler may remove any of them.
 std::vector<RefPtr<Node>> retainedCopy(const std::vector<Node*>& children) {
     return std::vector<RefPtr<Node>>(children.begin(), children.end());
@@ -363,12 +376,12 @@ AffineTransform Node::getNodeToParentTransform() const {
         position += pivot;
     }
     // Scale (narrowed by the x and y tilts), then skew, then a clockwise turn.
-    float sx = _scaleX * std::cos(_rotationY3D * kDegreesToRadians);
-    float sy = _scaleY * std::cos(_rotationX3D * kDegreesToRadians);
-    float tanX = std::tan(_skewX * kDegreesToRadians);
-    float tanY = std::tan(_skewY * kDegreesToRadians);
-    float cr = std::cos(_rotation * kDegreesToRadians);
-    float sr = std::sin(_rotation * kDegreesToRadians);
+    float sx = _scaleX * cosOfDegrees(_rotationY3D);
+    float sy = _scaleY * cosOfDegrees(_rotationX3D);
+    float tanX = tanOfDegrees(_skewX);
+    float tanY = tanOfDegrees(_skewY);
+    float cr = cosOfDegrees(_rotation);
+    float sr = sinOfDegrees(_rotation);
     // Skew·Scale = [[sx, tanX·sy], [tanY·sx, sy]]; Rotation = [[cr, sr], [-sr, cr]].
     float k00 = sx, k01 = tanX * sy, k10 = tanY * sx, k11 = sy;
     AffineTransform t;

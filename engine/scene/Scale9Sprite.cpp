@@ -158,7 +158,7 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& worldTransfor
         float v = rotated ? rect.origin.y + fx[col] : rect.origin.y + fy[row];
         return Vertex{xs[col], ys[row], u / texW, v / texH, color};
     };
-    LocalGeometry shape;
+    LocalGeometry shape(9);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (xs[col + 1] > xs[col] && ys[row + 1] > ys[row]) {
