@@ -24,6 +24,7 @@
 #include "engine/scene/ClippingRectangleNode.h"
 #include "engine/scene/Node.h"
 #include "game/board/JewelMatcher.h"
+#include "game/board/JewelMoveSearch.h"
 #include "game/board/JewelScoring.h"
 #include "game/board/JewelSlidePlanner.h"
 #include "game/board/JewelTypes.h"
@@ -37,12 +38,6 @@ class EventListenerTouchOneByOne;
 
 class JewelItem;
 class JewelBackground;
-
-// One move the search found: the piece to drag and the neighbour it changes places with.
-struct JewelSwap {
-    Jewel_Main_Struct from;
-    Jewel_Main_Struct to;
-};
 
 class JewelGame : public engine::Node {
   public:
@@ -189,10 +184,10 @@ class JewelGame : public engine::Node {
     void _destroyAllSpecialInMatrix();
 
     // --- hint and shuffle ---
-    JewelGroups _findListItemsCanSwap();
+    JewelGroups _findListItemsCanSwap() const;
     // The same moves as the pairs to swap, in the same order: what a player (or a script
     // playing for one) drags.
-    std::vector<JewelSwap> findSwaps();
+    std::vector<JewelSwap> findSwaps() const;
     void _enableHint(bool show);
     // Picks which of the moves the hint marks (an index into them).
     using HintChooser = std::function<std::size_t(const JewelGroups& moves)>;
@@ -243,10 +238,8 @@ class JewelGame : public engine::Node {
     Periodic _runPeriodicFeatures();
     // False when a butterfly in the top row ended the game instead of rising.
     bool _riseButterflies();
-    // Every move: the pair to swap and the pieces it would destroy, the moving one shown
-    // where it stands now.
-    void _searchMoves(
-        const std::function<void(const JewelSwap& swap, JewelList line)>& found) const;
+    // The board as the move search reads it.
+    JewelMoveBoard _moveBoard() const;
     std::vector<JewelItem*> _plainTouchablePieces(int onlyRow = -1) const;
     static JewelItem* _pickAny(const std::vector<JewelItem*>& pieces);
     // Where scients come in (the highest row with a cell) and leave (per column).

@@ -1,101 +1,58 @@
 // What moves are left: the move search, the hint that shows one of them, and the shuffle when
 // none is left.
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Random.h"
 #include "game/board/JewelGame.h"
 #include "game/board/JewelItem.h"
 
 namespace {
-// Left, right, up, down: the order the search tries the neighbours in.
-constexpr int kDirections[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
 constexpr float kShuffleFlight = 0.6f;
 constexpr float kShuffleStagger = 0.05f;
 }  // namespace
 
-JewelGroups JewelGame::_findListItemsCanSwap() {
-    JewelGroups moves;
-    _searchMoves([&moves](const JewelSwap&, JewelList line) { moves.push_back(std::move(line)); });
-    return moves;
-}
-
-std::vector<JewelSwap> JewelGame::findSwaps() {
-    std::vector<JewelSwap> swaps;
-    _searchMoves([&swaps](const JewelSwap& swap, const JewelList&) { swaps.push_back(swap); });
-    return swaps;
-}
-
-void JewelGame::_searchMoves(
-    const std::function<void(const JewelSwap& swap, JewelList line)>& found) const {
-    JewelSnapshot grid = getStructMatrix();
-    const JewelMatcher matcher = _matcher();
-    // Only cells free in the level's starting layout take part, even after their overlay went.
-    const auto startsFree = [this](int x, int y) {
-        return _matrixBreakValue.get(x, y) == 0 && _matrixDrop.get(x, y) == 0;
+JewelMoveBoard JewelGame::_moveBoard() const {
+    JewelMoveBoard board(_width, _height);
+    board.pieces = getStructMatrix();
+    const auto firesWith = [this](int x, int y) {
+        const Jewel_Main_Struct cell{x, y};
+        return _matrixItem.get(x, y) && _matrixDrop.get(x, y) == 0 && _isCanTouch(cell) &&
+               _isCanSwapSpecial(cell);
     };
     for (int x = 0; x < _width; ++x) {
         for (int y = 0; y < _height; ++y) {
-            for (const auto& d : kDirections) {
-                const Jewel_Main_Struct a = grid.get(x, y);
-                const Jewel_Main_Struct b = grid.get(x + d[0], y + d[1]);
-                if (!_isCheckCanMove(a, b) || !startsFree(a.x, a.y) || !startsFree(b.x, b.y)) {
-                    continue;
-                }
-                // Try the swap on the snapshot itself and put it back afterwards. The line
-                // grows into an L or T on the swapped board, where the moving piece already
-                // stands in it: grown on the board as it is, it would take in pieces the swap
-                // moves away.
-                Jewel_Main_Struct movedA = a;
-                movedA.x = b.x;
-                movedA.y = b.y;
-                Jewel_Main_Struct movedB = b;
-                movedB.x = a.x;
-                movedB.y = a.y;
-                grid.set(b.x, b.y, movedA);
-                grid.set(a.x, a.y, movedB);
-                JewelList move = matcher.crossOf(grid, movedA);
-                if (move.size() >= 3) {
-                    move = matcher.findPerfectPriority(grid, move);
-                }
-                grid.set(a.x, a.y, a);
-                grid.set(b.x, b.y, b);
-                if (move.size() < 3) {
-                    continue;
-                }
-                // Show the moving piece where it stands now.
-                const bool touchesA = std::find(move.begin(), move.end(), a) != move.end();
-                for (Jewel_Main_Struct& record : move) {
-                    if (!touchesA && record == b) {
-                        record = a;
-                    } else if (touchesA && record == a) {
-                        record = b;
-                    }
-                }
-                found(JewelSwap{a, b}, std::move(move));
-            }
-        }
-    }
-    // A colour special fires with any neighbour its swap takes: both pieces within the
-    // player's reach, neither frozen nor a scient.
-    const auto firesWith = [this](const Jewel_Main_Struct& cell) {
-        return _matrixItem.get(cell.x, cell.y) && _matrixDrop.get(cell.x, cell.y) == 0 &&
-               _isCanTouch(cell) && _isCanSwapSpecial(cell);
-    };
-    for (int x = 0; x < _width; ++x) {
-        for (int y = 0; y < _height; ++y) {
+            board.startsFree.set(
+                x, y, _matrixBreakValue.get(x, y) == 0 && _matrixDrop.get(x, y) == 0 ? 1 : 0);
             const JewelItem* item = _matrixItem.get(x, y);
-            if (!item || item->getDestroyType() != DESTROY_COLOR || !firesWith(grid.get(x, y))) {
+            if (!item || item->getDestroyType() != DESTROY_COLOR) {
                 continue;
             }
-            for (const auto& d : kDirections) {
-                const Jewel_Main_Struct neighbour = grid.get(x + d[0], y + d[1]);
-                if (_isCheckCanMove(grid.get(x, y), neighbour) && firesWith(neighbour)) {
-                    found(JewelSwap{grid.get(x, y), neighbour}, {grid.get(x, y)});
-                    break;
-                }
+            // The search asks only a colour special and its neighbours whether a swap fires.
+            board.colourSpecial.set(x, y, 1);
+            for (const auto& [cx, cy] : {std::pair{x, y}, std::pair{x - 1, y}, std::pair{x + 1, y},
+                                         std::pair{x, y - 1}, std::pair{x, y + 1}}) {
+                board.firesWith.set(cx, cy, firesWith(cx, cy) ? 1 : 0);
             }
         }
     }
+    return board;
+}
+
+JewelGroups JewelGame::_findListItemsCanSwap() const {
+    JewelGroups lines;
+    for (JewelMove& move : JewelMoveSearch::find(_moveBoard())) {
+        lines.push_back(std::move(move.line));
+    }
+    return lines;
+}
+
+std::vector<JewelSwap> JewelGame::findSwaps() const {
+    std::vector<JewelSwap> swaps;
+    for (const JewelMove& move : JewelMoveSearch::find(_moveBoard())) {
+        swaps.push_back(move.swap);
+    }
+    return swaps;
 }
 
 void JewelGame::_enableHint(bool show) {
