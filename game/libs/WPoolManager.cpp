@@ -251,6 +251,14 @@ bool WPoolManager::cleanObject(engine::Node* node, bool includeSelf, bool detach
     return selfPooled;
 }
 
+void WPoolManager::clear() {
+    // The lists first: the kept-alive table may hold the last reference, and a node that dies
+    // must not be waiting in a list any more.
+    _waiting.clear();
+    _lists.clear();
+    _keptAlive.clear();
+}
+
 std::size_t WPoolManager::getWaitingCount(const std::string& kind) const {
     auto it = _lists.find(kind);
     return it == _lists.end() ? 0 : it->second.size();

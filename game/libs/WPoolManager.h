@@ -56,6 +56,9 @@ class WPoolManager {
     // The pooled descendants, breadth first; a label's children are not visited.
     void getChildrenInPool(engine::Node* node, std::vector<engine::Node*>& out) const;
     std::string getDebug() const;
+    // Lets go of every object it keeps, waiting or handed out: for a run that starts afresh
+    // after its scene is gone (a fuzzed game), never while a screen still holds pooled nodes.
+    void clear();
 
     // How many objects wait in a kind's list.
     std::size_t getWaitingCount(const std::string& kind) const;

@@ -15,11 +15,12 @@
 //                     last move is used: the specials left fire and the board gives its verdict
 // A broken rule aborts with the layout and the sim command that replays the game.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@
 #include "game/board/JewelItem.h"
 #include "game/board/JewelLayout.h"
 #include "game/board/JewelMoveDriver.h"
+#include "game/libs/WPoolManager.h"
 #include "game/libs/WSupport.h"
+#include "game/shell/startup/AssetSearchPaths.h"
 
 namespace {
 
@@ -196,7 +199,32 @@ class BoardReferee {
 };
 
 std::string g_layoutPath;
-std::deque<std::string> g_logTail;
+// The last log lines, for a report. Its slots are written over in place, so a game's lines
+// leave no allocation behind for the leak check to chase.
+class LogTail {
+  public:
+    void add(const std::string& line) {
+        _lines[(_first + _count) % _lines.size()].assign(line);
+        if (_count < _lines.size()) {
+            ++_count;
+        } else {
+            _first = (_first + 1) % _lines.size();
+        }
+    }
+    void clear() { _first = _count = 0; }
+    template <typename Visit>
+    void forEach(Visit visit) const {
+        for (std::size_t i = 0; i < _count; ++i) {
+            visit(_lines[(_first + i) % _lines.size()]);
+        }
+    }
+
+  private:
+    std::array<std::string, 12> _lines;
+    std::size_t _first = 0;
+    std::size_t _count = 0;
+};
+LogTail g_logTail;
 
 void startEngine() {
     auto* director = engine::Director::getInstance();
@@ -208,12 +236,22 @@ void startEngine() {
     director->runWithScene(engine::Scene::create());
 }
 
-// Everything a game made and did not give back to the pool goes now, within the input: an
-// input that ends with more allocations than frees is played a third time by the leak check.
+// Everything a game made goes now, within the input, the pool's nodes too: an input that ends
+// with more allocations than frees is played a third time by the leak check.
 void stopEngine() {
     engine::Director::getInstance()->reset();
     engine::AutoreleasePool::getInstance().clear();
+    WPoolManager::getInstance()->clear();
+    engine::AutoreleasePool::getInstance().clear();
 }
+
+// One game's engine, from a fresh scene to nothing left, whichever way the game ends.
+struct EngineRun {
+    EngineRun() { startEngine(); }
+    ~EngineRun() { stopEngine(); }
+    EngineRun(const EngineRun&) = delete;
+    EngineRun& operator=(const EngineRun&) = delete;
+};
 
 // Every callback that names a cell or a quest is checked as it comes; the first fault sticks.
 void refereeCallbacks(JewelGame& board, const BoardReferee& referee, std::string& broken) {
@@ -257,7 +295,7 @@ int endsAndMoves(const JewelCallbackLog& log) {
 
 Game play(const Script& script, bool laidOut) {
     Game game;
-    startEngine();
+    const EngineRun engine;
     engine::setRandomSeed(static_cast<std::uint64_t>(script.seed));
     JewelGame* board = JewelLayout::buildBoard(g_layoutPath, gameModeOf(script.mode));
     if (!board || board->getWidth() == 0 || board->getHeight() == 0) {
@@ -347,16 +385,14 @@ Game play(const Script& script, bool laidOut) {
     // As the game gives a screen it leaves back: the pool keeps every node it made, so one
     // dropped without going back is never used again.
     JewelArt::recycle(board);
-    stopEngine();
     return game;
 }
 
 [[noreturn]] void report(const std::string& text, const Script& script, const Game& game) {
     std::fprintf(stderr, "\n== board rule broken: %s\n", game.broken.c_str());
     std::fprintf(stderr, "== recent log lines:\n");
-    for (const std::string& line : g_logTail) {
-        std::fprintf(stderr, "   %s\n", line.c_str());
-    }
+    g_logTail.forEach(
+        [](const std::string& line) { std::fprintf(stderr, "   %s\n", line.c_str()); });
     std::fprintf(stderr, "== layout (save as LAYOUT):\n%s\n", text.c_str());
     std::string command = "tessaro-tool sim LAYOUT --mode " + std::to_string(script.mode) +
                           " --seed " + std::to_string(script.seed);
@@ -378,14 +414,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     auto* files = engine::FileUtils::getInstance();
     files->setWritablePath(pattern + "/");
-    // The game's own configuration files, as the sim reads them from the built content.
-    files->setSearchPaths({TESSARO_CONTENT_DATA});
+    // The game's own configuration files first, then its pictures and particles as the game
+    // finds them: a piece without its frames would animate, and so wait, differently.
+    std::vector<std::string> paths{TESSARO_CONTENT_DATA};
+    for (const std::string& folder : assetSearchPaths()) {
+        paths.push_back(TESSARO_ART + folder);
+    }
+    files->setSearchPaths(paths);
     g_layoutPath = pattern + "/layout.txt";
     engine::setLogSink([](const std::string& line) {
-        g_logTail.push_back(line);
-        if (g_logTail.size() > 12) {
-            g_logTail.pop_front();
+        if (std::getenv("TESSARO_FUZZ_TRACE")) {
+            std::fprintf(stderr, "log %s\n", line.c_str());
         }
+        g_logTail.add(line);
     });
     return 0;
 }
@@ -396,7 +437,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;  // a layout is text
     }
     const Script script = readScript(text);
-    if (!engine::FileUtils::getInstance()->writeStringToFile(text, g_layoutPath)) {
+    // Written past the file layer, whose every write forgets the paths it found: a game that
+    // looked them up again would end each input with more allocations than it began.
+    if (!(std::ofstream(g_layoutPath, std::ios::binary | std::ios::trunc) << text)) {
         std::abort();
     }
     g_logTail.clear();
