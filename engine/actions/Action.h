@@ -37,6 +37,14 @@ class Action : public Ref {
     // scale, colour, opacity or frame) and calls nothing, shows and hides nothing: on a target
     // that is not on show it changes nothing anyone sees.
     virtual bool onlyChangesLooks() const { return false; }
+    // Game seconds from now in which stepping it calls nothing, ends nothing and starts no next
+    // part: what a run without a renderer must step in full. An action that only changes looks
+    // is quiet until it ends.
+    virtual double rulesQuietSeconds() const { return quietSeconds(); }
+    // One step of `dt` that only counts time: the action's clock moves exactly as step() moves
+    // it, and the state it puts its target in waits for the next full step. A step in which
+    // it would end is a full one.
+    virtual void countStep(float dt) { step(dt); }
 
     Node* getTarget() const { return _target; }
     Node* getOriginalTarget() const { return _originalTarget; }
@@ -61,6 +69,10 @@ class FiniteTimeAction : public Action {
     virtual double quietFrom(double elapsed) const {
         (void)elapsed;
         return 0;
+    }
+    // rulesQuietSeconds() for this action `elapsed` seconds into its run, as its holder sees it.
+    virtual double rulesQuietFrom(double elapsed) const {
+        return onlyChangesLooks() ? _duration - elapsed : quietFrom(elapsed);
     }
 
   protected:

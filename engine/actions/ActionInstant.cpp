@@ -22,6 +22,12 @@ CallFunc* CallFunc::create(std::function<void()> callback) {
     return action;
 }
 
+CallFunc* CallFunc::createForLooks(std::function<void()> callback) {
+    CallFunc* action = create(std::move(callback));
+    action->_onlyLooks = true;
+    return action;
+}
+
 void CallFunc::update(float) {
     if (_callback) {
         // A copy, so that the callback survives if it releases this action.

@@ -25,10 +25,15 @@ class ActionInstant : public FiniteTimeAction {
 class CallFunc : public ActionInstant {
   public:
     static CallFunc* create(std::function<void()> callback);
+    // A call that only changes how its target looks (shows a frame, sets a colour) and decides
+    // nothing: a run without a renderer may put it off with the looks.
+    static CallFunc* createForLooks(std::function<void()> callback);
     void update(float t) override;
+    bool onlyChangesLooks() const override { return _onlyLooks; }
 
   private:
     std::function<void()> _callback;
+    bool _onlyLooks = false;
 };
 
 // Calls back with the node that runs it.

@@ -71,6 +71,16 @@ void ActionInterval::step(float dt) {
     update(t);
 }
 
+void ActionInterval::countStep(float dt) {
+    // The same sum as step()'s, so the action ends on the very step it would have.
+    const double elapsed = _elapsed + dt;
+    if (elapsed + kTimeSlack >= _duration) {
+        step(dt);
+        return;
+    }
+    _elapsed = elapsed;
+}
+
 bool ActionInterval::initWithDuration(float duration) {
     _duration = std::max(duration, 0.0f);
     return true;
@@ -138,6 +148,23 @@ void Sequence::update(float t) {
         action->update(length > 0 ? static_cast<float>((now - begin) / length) : 1);
         return;
     }
+}
+
+double Sequence::rulesQuietFrom(double elapsed) const {
+    // Parts that only change looks pass quietly, the steps from one to the next among them;
+    // the rules wake where the first part that may do more begins, or within it once it runs.
+    for (std::size_t i = _current; i < _actions.size(); ++i) {
+        const FiniteTimeAction* action = _actions[i].get();
+        if (action->onlyChangesLooks()) {
+            continue;
+        }
+        const double begin = i == 0 ? 0 : _ends[i - 1];
+        if (i == _current && _currentStarted) {
+            return std::min(action->rulesQuietFrom(elapsed - begin), _ends[i] - elapsed);
+        }
+        return begin - elapsed;
+    }
+    return _duration - elapsed;
 }
 
 double Sequence::quietFrom(double elapsed) const {
@@ -215,6 +242,21 @@ void Spawn::update(float t) {
     }
 }
 
+double Spawn::rulesQuietFrom(double elapsed) const {
+    if (_finished.size() != _actions.size()) {
+        return 0;
+    }
+    // Only the parts that may do more than looks wake the rules, when they act or end.
+    double quietest = _duration - elapsed;
+    for (std::size_t i = 0; i < _actions.size(); ++i) {
+        if (!_finished[i] && !_actions[i]->onlyChangesLooks()) {
+            const double length = _actions[i]->getDuration();
+            quietest = std::min({quietest, _actions[i]->rulesQuietFrom(elapsed), length - elapsed});
+        }
+    }
+    return quietest;
+}
+
 double Spawn::quietFrom(double elapsed) const {
     if (_finished.size() != _actions.size()) {
         return 0;
@@ -279,6 +321,15 @@ void Repeat::update(float t) {
 }
 
 double Repeat::quietFrom(double elapsed) const {
+    return _quietFrom(elapsed, &FiniteTimeAction::quietFrom);
+}
+
+double Repeat::rulesQuietFrom(double elapsed) const {
+    return onlyChangesLooks() ? _duration - elapsed
+                              : _quietFrom(elapsed, &FiniteTimeAction::rulesQuietFrom);
+}
+
+double Repeat::_quietFrom(double elapsed, double (FiniteTimeAction::*quiet)(double) const) const {
     const double length = _inner ? _inner->getDuration() : 0;
     if (length <= 0 || _completed >= _times) {
         return 0;
@@ -288,7 +339,7 @@ double Repeat::quietFrom(double elapsed) const {
     if (within < 0 || within + kTimeSlack >= length) {
         return 0;
     }
-    return std::min(_inner->quietFrom(within), length - within);
+    return std::min((_inner.get()->*quiet)(within), length - within);
 }
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
@@ -325,6 +376,16 @@ void RepeatForever::step(float dt) {
     if (over > kTimeSlack && _inner->getDuration() > 0) {
         _inner->step(static_cast<float>(over));
     }
+}
+
+void RepeatForever::countStep(float dt) {
+    // A round that ends restarts the inner action from where its last state left the target:
+    // that step is a full one, so every round starts as it would have.
+    if (!_inner || _inner->getElapsed() + dt + kTimeSlack >= _inner->getDuration()) {
+        step(dt);
+        return;
+    }
+    _inner->countStep(dt);
 }
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
@@ -592,6 +653,15 @@ double RepeatForever::quietFrom(double) const {
     }
     const double within = _inner->getElapsed();
     return std::min(_inner->quietFrom(within), static_cast<double>(_inner->getDuration()) - within);
+}
+
+double RepeatForever::rulesQuietFrom(double) const {
+    if (!_inner || _inner->onlyChangesLooks()) {
+        return std::numeric_limits<double>::infinity();
+    }
+    const double within = _inner->getElapsed();
+    return std::min(_inner->rulesQuietFrom(within),
+                    static_cast<double>(_inner->getDuration()) - within);
 }
 
 }  // namespace engine

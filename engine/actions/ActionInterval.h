@@ -23,8 +23,10 @@ class ActionInterval : public FiniteTimeAction {
     void startWithTarget(Node* target) override;
     bool isDone() const override;
     void step(float dt) override;
+    void countStep(float dt) override;
     double getElapsed() const { return _elapsed; }
     double quietSeconds() const override { return quietFrom(_elapsed); }
+    double rulesQuietSeconds() const override { return rulesQuietFrom(_elapsed); }
 
   protected:
     bool initWithDuration(float duration);
@@ -47,6 +49,7 @@ class Sequence : public ActionInterval {
     void stop() override;
     void update(float t) override;
     double quietFrom(double elapsed) const override;
+    double rulesQuietFrom(double elapsed) const override;
     bool onlyChangesLooks() const override;
 
   private:
@@ -65,6 +68,7 @@ class Spawn : public ActionInterval {
     void stop() override;
     void update(float t) override;
     double quietFrom(double elapsed) const override;
+    double rulesQuietFrom(double elapsed) const override;
     bool onlyChangesLooks() const override;
 
   private:
@@ -79,9 +83,11 @@ class Repeat : public ActionInterval {
     void stop() override;
     void update(float t) override;
     double quietFrom(double elapsed) const override;
+    double rulesQuietFrom(double elapsed) const override;
     bool onlyChangesLooks() const override { return _inner && _inner->onlyChangesLooks(); }
 
   private:
+    double _quietFrom(double elapsed, double (FiniteTimeAction::*quiet)(double) const) const;
     RefPtr<FiniteTimeAction> _inner;
     unsigned _times = 1;
     unsigned _completed = 0;
@@ -93,9 +99,11 @@ class RepeatForever : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void step(float dt) override;
+    void countStep(float dt) override;
     bool isDone() const override { return false; }
     // Its own clock stands still; the inner action's runs.
     double quietFrom(double elapsed) const override;
+    double rulesQuietFrom(double elapsed) const override;
     bool onlyChangesLooks() const override { return _inner && _inner->onlyChangesLooks(); }
 
   private:

@@ -145,6 +145,14 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
+    stepAll(dt, &Action::step);
+}
+
+void ActionManager::countTime(float dt) {
+    stepAll(dt, &Action::countStep);
+}
+
+void ActionManager::stepAll(float dt, void (Action::*advance)(float)) {
     _updating = true;
     // Only what existed when the frame began is stepped; newcomers wait for the next frame,
     // whether their target is walked before or after the callback that started them. The purge
@@ -164,7 +172,7 @@ void ActionManager::update(float dt) {
             if (!action) {
                 continue;
             }
-            action->step(dt);
+            (action.get()->*advance)(dt);
             if (action->isDone() && element->actions[a] == action) {
                 stopAndClear(element->actions[a]);
             }
@@ -199,6 +207,21 @@ void ActionManager::purge() {
     }
     _elements.swap(kept);
     finished.clear();
+}
+
+double ActionManager::rulesQuietSeconds() const {
+    double quiet = std::numeric_limits<double>::infinity();
+    for (const auto& element : _elements) {
+        if (element->paused) {
+            continue;
+        }
+        for (const auto& action : element->actions) {
+            if (action) {
+                quiet = std::min(quiet, action->rulesQuietSeconds());
+            }
+        }
+    }
+    return quiet;
 }
 
 double ActionManager::quietSeconds() const {

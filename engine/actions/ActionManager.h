@@ -41,6 +41,12 @@ class ActionManager {
     bool isTargetPaused(const Node* target) const;
 
     void update(float dt);
+    // A step that only counts time: every running action's clock moves as update() moves it,
+    // and what they put their targets in waits for the next update (Action::countStep).
+    void countTime(float dt);
+    // Game seconds in which no running action calls, ends or starts a next part: the steps a
+    // run without a renderer may count instead of playing.
+    double rulesQuietSeconds() const;
     // Game seconds in which no running action changes anything (infinity when none runs). An
     // action that only changes the looks of a node not on show (hidden, or under a hidden
     // parent) changes nothing until something else shows it.
@@ -57,6 +63,7 @@ class ActionManager {
     };
 
     Element* find(const Node* target) const;
+    void stepAll(float dt, void (Action::*advance)(float));
     void stopAndClear(RefPtr<Action>& slot);
     void purge();
 

@@ -33,9 +33,16 @@ Director::Director()
       _actionManager(std::make_unique<ActionManager>()),
       _eventDispatcher(std::make_unique<EventDispatcher>()) {
     // Actions run before any other per-frame update, so updates see this frame's positions.
-    _scheduler->scheduleUpdate([this](float dt) { _actionManager->update(dt); },
-                               _actionManager.get(), INT_MIN, false,
-                               [this] { return _actionManager->quietSeconds(); });
+    _scheduler->scheduleUpdate(
+        [this](float dt) {
+            if (_countingStep) {
+                _actionManager->countTime(dt);
+            } else {
+                _actionManager->update(dt);
+            }
+        },
+        _actionManager.get(), INT_MIN, false, [this] { return _actionManager->quietSeconds(); },
+        [this] { return _actionManager->rulesQuietSeconds(); });
     updateViewport();
 }
 
@@ -125,13 +132,32 @@ int Director::stepsForQuiet(double seconds) {
 }
 
 int Director::stepsToNextChange() const {
+    return stepsTo(_scheduler->quietSeconds());
+}
+
+int Director::stepsToNextRuleChange() const {
+    return stepsTo(_scheduler->rulesQuietSeconds());
+}
+
+int Director::stepsTo(double quietSeconds) const {
     if (!_animating) {
         return kLongestQuietSteps;
     }
     if (_nextScene || _scheduler->hasFunctionsToBePerformed()) {
         return 1;
     }
-    return stepsForQuiet(_scheduler->quietSeconds());
+    return stepsForQuiet(quietSeconds);
+}
+
+int Director::advanceToNextRuleChange(int most) {
+    const int steps = std::clamp(stepsToNextRuleChange(), 1, std::max(most, 1));
+    _countingStep = true;
+    for (int i = 1; i < steps; ++i) {
+        runFrame(false);
+    }
+    _countingStep = false;
+    runFrame(true);
+    return steps;
 }
 
 int Director::framesForSteps(int steps) const {
@@ -307,6 +333,7 @@ void Director::reset() {
     _animating = true;
     _haveLastTick = false;
     _lastStepOfTurn = true;
+    _countingStep = false;
     _dirty = true;
 }
 

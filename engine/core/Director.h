@@ -72,6 +72,14 @@ class Director {
     // only count time. A loop may sleep until that step is due and then run them all.
     int stepsToNextChange() const;
     static constexpr int kLongestQuietSteps = 60;
+    // The same for the rules alone (at least 1): the steps before it change nothing but looks.
+    int stepsToNextRuleChange() const;
+    // For a run nobody watches (no renderer; a fuzzer, a bot): runs the coming steps up to the
+    // first that may change a rule, `most` at the outside, and returns how many ran. The steps
+    // before the last only count time (every action's clock, timer and update runs as in
+    // advance(), so each ends on the very step it would); where each action puts its target
+    // is set on the last. The rules play exactly as under advance().
+    int advanceToNextRuleChange(int most);
     // Steps that stay quiet for `seconds` of frame time, plus the one that may change: what
     // stepsToNextChange() answers for a quiet span of that length.
     static int stepsForQuiet(double seconds);
@@ -129,6 +137,7 @@ class Director {
   private:
     Director();
     void runFrame(bool draw);
+    int stepsTo(double quietSeconds) const;
     void switchToNextScene();
     void drawScene();
     void updateViewport();
@@ -154,6 +163,7 @@ class Director {
     bool _drawsOnlyForScreenshots = false;
     bool _haveLastTick = false;
     bool _lastStepOfTurn = true;
+    bool _countingStep = false;
     std::chrono::steady_clock::time_point _lastTick;
 
     Size _frameSize{480, 853};

@@ -78,7 +78,7 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::scheduleUpdate(Callback callback, const void* target, int priority, bool paused,
-                               Quiet quiet) {
+                               Quiet quiet, Quiet rulesQuiet) {
     if (paused) {
         _paused.insert(target);
     }
@@ -86,12 +86,14 @@ void Scheduler::scheduleUpdate(Callback callback, const void* target, int priori
         if (!entry->removed && entry->target == target) {
             entry->callback = std::move(callback);
             entry->quiet = std::move(quiet);
+            entry->rulesQuiet = std::move(rulesQuiet);
             return;
         }
     }
     auto entry = std::make_shared<UpdateEntry>();
     entry->callback = std::move(callback);
     entry->quiet = std::move(quiet);
+    entry->rulesQuiet = std::move(rulesQuiet);
     entry->target = target;
     entry->priority = priority;
     entry->order = _nextOrder++;
@@ -138,10 +140,19 @@ void Scheduler::setWakeHook(std::function<void()> wake) {
 }
 
 double Scheduler::quietSeconds() const {
+    return quietFor(&UpdateEntry::quiet);
+}
+
+double Scheduler::rulesQuietSeconds() const {
+    return quietFor(&UpdateEntry::rulesQuiet);
+}
+
+double Scheduler::quietFor(Quiet UpdateEntry::*answer) const {
     double quiet = std::numeric_limits<double>::infinity();
     for (const auto& entry : _updates) {
         if (!entry->removed && !isTargetPaused(entry->target)) {
-            quiet = std::min(quiet, entry->quiet ? entry->quiet() : 0.0);
+            const Quiet& given = (*entry).*answer ? (*entry).*answer : entry->quiet;
+            quiet = std::min(quiet, given ? given() : 0.0);
         }
     }
     for (const auto& timer : _timers) {

@@ -45,9 +45,10 @@ class Scheduler {
     bool isScheduled(const std::string& key, const void* target) const;
 
     // A per-frame update; lower priorities run first, equal ones in the order they arrived.
-    // `quiet`, when given, says how long its updates will change nothing.
+    // `quiet`, when given, says how long its updates will change nothing; `rulesQuiet` how
+    // long they will change nothing but looks (`quiet` when not given).
     void scheduleUpdate(Callback callback, const void* target, int priority, bool paused,
-                        Quiet quiet = nullptr);
+                        Quiet quiet = nullptr, Quiet rulesQuiet = nullptr);
     void unscheduleUpdate(const void* target);
 
     void pauseTarget(const void* target);
@@ -64,6 +65,9 @@ class Scheduler {
     // Frame time (before the time scale) in which no update, timer or running action changes
     // anything: infinity when nothing is scheduled that could.
     double quietSeconds() const;
+    // The same for the rules alone: time in which no update, timer or action changes more than
+    // looks.
+    double rulesQuietSeconds() const;
 
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
@@ -93,11 +97,13 @@ class Scheduler {
         unsigned long long order = 0;
         bool removed = false;
         Quiet quiet;
+        Quiet rulesQuiet;
     };
 
     std::shared_ptr<Timer> findTimer(const std::string& key, const void* target) const;
     void tickTimer(Timer& timer, float dt);
     void purgeRemoved();
+    double quietFor(Quiet UpdateEntry::*quiet) const;
 
     // Shared pointers so that a callback which unschedules itself (or others) while the list is
     // being walked leaves every entry alive until the walk is over.

@@ -533,7 +533,8 @@ void Node::scheduleUpdate() {
 void Node::scheduleUpdateWithPriority(int priority) {
     _updateScheduled = true;
     scheduler().scheduleUpdate([this](float dt) { update(dt); }, this, priority,
-                               !_running || _paused, [this] { return quietUpdateSeconds(); });
+                               !_running || _paused, [this] { return quietUpdateSeconds(); },
+                               [this] { return rulesQuietUpdateSeconds(); });
 }
 
 void Node::unscheduleUpdate() {

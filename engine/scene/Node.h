@@ -172,6 +172,8 @@ class Node : public Ref {
     // Game seconds in which update() will change nothing (0: the next one may); a loop that
     // sleeps until the next change asks it.
     virtual double quietUpdateSeconds() const { return 0; }
+    // The same for the rules: game seconds in which update() changes nothing but looks.
+    virtual double rulesQuietUpdateSeconds() const { return quietUpdateSeconds(); }
     void schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                   const std::string& key);
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);

@@ -220,6 +220,10 @@ double ParticleSystem::quietUpdateSeconds() const {
     return _active || !_particles.empty() ? 0.0 : std::numeric_limits<double>::infinity();
 }
 
+double ParticleSystem::rulesQuietUpdateSeconds() const {
+    return std::numeric_limits<double>::infinity();
+}
+
 void ParticleSystem::update(float dt) {
     if (_active && _config.emissionRate > 0) {
         float interval = 1.0f / _config.emissionRate;

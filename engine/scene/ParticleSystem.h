@@ -63,6 +63,8 @@ class ParticleSystem : public Node {
     void update(float dt) override;
     // Quiet for good once it has stopped and its last particle is gone.
     double quietUpdateSeconds() const override;
+    // Its particles are looks only.
+    double rulesQuietUpdateSeconds() const override;
     void draw(Renderer& renderer, const AffineTransform& worldTransform) override;
 
   private:

@@ -145,13 +145,13 @@ void JewelItem::_startIdle() {
     const std::string still = lookOf(type).still;
     engine::Node* picture = _picture;
     _picture->runTaggedAction(
-        kTagIdle,
-        engine::RepeatForever::create(engine::Sequence::create({
-            engine::DelayTime::create(phase),
-            JewelArt::frames(lookOf(type).idle, 0, lookOf(type).lastIdleFrame, 0.1f),
-            engine::CallFunc::create([picture, still] { JewelArt::setFrame(picture, still); }),
-            engine::DelayTime::create(period - phase),
-        })));
+        kTagIdle, engine::RepeatForever::create(engine::Sequence::create({
+                      engine::DelayTime::create(phase),
+                      JewelArt::frames(lookOf(type).idle, 0, lookOf(type).lastIdleFrame, 0.1f),
+                      engine::CallFunc::createForLooks(
+                          [picture, still] { JewelArt::setFrame(picture, still); }),
+                      engine::DelayTime::create(period - phase),
+                  })));
 }
 
 bool JewelItem::getProperties(int property) const {

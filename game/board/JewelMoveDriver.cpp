@@ -27,23 +27,42 @@ bool JewelMoveDriver::ended() const {
     return _log.endReports() > 0;
 }
 
-bool JewelMoveDriver::settle(float limit) {
+float JewelMoveDriver::_runFrames(float waited, float limit) {
+    constexpr float kStep = engine::Director::kFrameStep;
     auto* director = engine::Director::getInstance();
-    for (float waited = 0; waited < limit; waited += engine::Director::kFrameStep) {
+    if (!_skipsLooks) {
+        director->advance(kStep);
+        return waited + kStep;
+    }
+    // The frames left before the limit, counted as the frame by frame loop counts them, so
+    // that a board that does not settle stops on the same frame.
+    int left = 0;
+    for (float after = waited; after < limit && left < engine::Director::kLongestQuietSteps;
+         after += kStep) {
+        ++left;
+    }
+    for (int ran = director->advanceToNextRuleChange(left); ran > 0; --ran) {
+        waited += kStep;
+    }
+    return waited;
+}
+
+bool JewelMoveDriver::settle(float limit) {
+    // Whether the board takes touches changes only on a frame that may change a rule.
+    for (float waited = 0; waited < limit;) {
         if (_board.getCanTouch() || ended()) {
             return true;
         }
-        director->advance(engine::Director::kFrameStep);
+        waited = _runFrames(waited, limit);
     }
     return _board.getCanTouch() || ended();
 }
 
 bool JewelMoveDriver::endGame(float limit) {
     _board.sendAction(ACTION_END_SPECIAL);
-    auto* director = engine::Director::getInstance();
     // The clearance runs with input on: only the end report says it is done.
-    for (float waited = 0; waited < limit && !ended(); waited += engine::Director::kFrameStep) {
-        director->advance(engine::Director::kFrameStep);
+    for (float waited = 0; waited < limit && !ended();) {
+        waited = _runFrames(waited, limit);
     }
     return ended();
 }

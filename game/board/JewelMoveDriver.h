@@ -24,12 +24,20 @@ class JewelMoveDriver {
     bool settle(float limit);
     // Whether the board has reported an end of the game.
     bool ended() const;
+    // With nobody watching (no renderer), the frames in which only looks change are counted,
+    // not played: the same game, every call on the same frame, in a fraction of the time.
+    void setSkipsLooks(bool skips) { _skipsLooks = skips; }
     // Sends the command a mission sends when its last move is used (the specials left fire,
     // then the board gives its verdict) and runs frames until the board reports the end; false
     // when `limit` seconds passed first.
     bool endGame(float limit);
 
   private:
+    // Runs the frames due after `waited` of `limit` seconds: one, or with looks skipped all
+    // up to the next that may change a rule. Returns the time waited then.
+    float _runFrames(float waited, float limit);
+
     JewelGame& _board;
     JewelCallbackLog& _log;
+    bool _skipsLooks = false;
 };

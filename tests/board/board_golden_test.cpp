@@ -91,9 +91,11 @@ const SimCase kSimCases[] = {
 
 }  // namespace
 
-// Reduced motion changes only what the board looks like: the same games, byte for byte.
-TEST(GoldenGames, TheSimulatorReplaysEveryRecordedGameWithAndWithoutReducedMotion) {
-    for (const char* looks : {"", " --reduced-motion"}) {
+// Reduced motion changes only what the board looks like, and frames in which only looks change
+// may be counted instead of played: the same games, byte for byte, frame for frame.
+TEST(GoldenGames, TheSimulatorReplaysEveryRecordedGameWithAndWithoutLooks) {
+    for (const char* looks :
+         {"", " --reduced-motion", " --skip-looks", " --reduced-motion --skip-looks"}) {
         for (const SimCase& sim : kSimCases) {
             SCOPED_TRACE(std::string(sim.name) + looks);
             const fs::path layout = kGolden / ("layout_" + std::string(sim.layout) + ".txt");

@@ -3,7 +3,8 @@
 // input back or report an end) within a minute of game time, the end of the game within two;
 // with input back it must have a move its swap rule takes; every cell pieces can reach must hold
 // a piece, each piece standing in one cell only; every callback must name cells on the board;
-// and the same input must play the same game twice.
+// and the same input must play the same game twice, the second time with reduced motion, which
+// changes only how the board looks.
 //
 // An input is a layout file of `tessaro-tool sim`. The lines before its first section, which
 // the game's reader skips, say how to play it:
@@ -118,6 +119,7 @@ struct Game {
     std::vector<Step> played;  // the drags made, with the search's moves resolved to cells
     std::string broken;
     bool built = false;
+    bool reducedMotion = false;
 };
 
 class BoardReferee {
@@ -293,8 +295,9 @@ int endsAndMoves(const JewelCallbackLog& log) {
            log.count("callbackEndGameCheckQuest");
 }
 
-Game play(const Script& script, bool laidOut) {
+Game play(const Script& script, bool laidOut, bool reducedMotion) {
     Game game;
+    game.reducedMotion = reducedMotion;
     const EngineRun engine;
     engine::setRandomSeed(static_cast<std::uint64_t>(script.seed));
     JewelGame* board = JewelLayout::buildBoard(g_layoutPath, gameModeOf(script.mode));
@@ -302,6 +305,7 @@ Game play(const Script& script, bool laidOut) {
         return game;
     }
     game.built = true;
+    board->setReducedMotion(reducedMotion);
     board->setScale(480.0f / 800.0f);
     board->setPosition(240, 426.5f);
     engine::Director::getInstance()->getRunningScene()->addChild(board);
@@ -310,6 +314,8 @@ Game play(const Script& script, bool laidOut) {
     BoardReferee referee(*board);
     refereeCallbacks(*board, referee, game.broken);
     JewelMoveDriver driver(*board, log);
+    // Nothing draws here: the frames in which only looks change are counted, not played.
+    driver.setSkipsLooks(true);
 
     // A maker's layout that leaves open cells empty starts unsettled by design; it says nothing
     // about the rules.
@@ -401,6 +407,7 @@ Game play(const Script& script, bool laidOut) {
                    BoardReferee::cellName(step.x2, step.y2);
     }
     command += script.end ? " --end" : "";
+    command += game.reducedMotion ? " --reduced-motion" : "";
     std::fprintf(stderr, "== replay: %s\n", command.c_str());
     std::abort();
 }
@@ -444,17 +451,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     g_logTail.clear();
     const bool laidOut = !JewelLayout::readItems(text).empty();
-    const Game first = play(script, laidOut);
+    const Game first = play(script, laidOut, false);
     if (!first.built) {
         return -1;
     }
     if (!first.broken.empty()) {
         report(text, script, first);
     }
-    const Game again = play(script, laidOut);
+    const Game again = play(script, laidOut, true);
+    if (!again.broken.empty()) {
+        report(text, script, again);
+    }
     if (again.calls != first.calls || again.rows != first.rows) {
         Game different = again;
-        different.broken = "the same input played differently the second time";
+        different.broken = "the same input played differently the second time, with reduced motion";
         report(text, script, different);
     }
     return 0;

@@ -189,3 +189,111 @@ TEST_F(QuietStepsTest, TheFramesToSleepReachTheQuietStepsAtEveryCascadeSpeed) {
 }
 
 }  // namespace
+
+// A run without a renderer counts the steps in which only looks change: every call comes on the
+// step it comes on when each step is played, every timer too, and where the last step leaves
+// each node is where playing every step leaves it, for moves, turns and scales that start from
+// where the node stands and loops that come round while steps are counted.
+TEST_F(QuietStepsTest, CountedStepsCallOnTheSameStepsAndLeaveTheSameLooks) {
+    engine::RefPtr<engine::SpriteFrame> red = solidFrame("r.png", Color4B(255, 0, 0, 255));
+    engine::RefPtr<engine::SpriteFrame> green = solidFrame("g.png", Color4B(0, 255, 0, 255));
+    engine::RefPtr<engine::SpriteFrame> blue = solidFrame("b.png", Color4B(0, 0, 255, 255));
+    std::vector<unsigned long long> calledAt;
+    unsigned long long origin = 0;
+    auto call = [&] {
+        return engine::CallFunc::create(
+            [&] { calledAt.push_back(director().getTotalFrames() - origin); });
+    };
+    auto* shown = &*green;
+    auto blink = [&](engine::Sprite* s) {
+        auto* animation =
+            engine::Animation::createWithSpriteFrames({green.get(), blue.get()}, 0.1f);
+        s->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::DelayTime::create(0.35f), engine::Animate::create(animation),
+             engine::CallFunc::createForLooks([s, shown] { s->setSpriteFrame(shown); }),
+             engine::DelayTime::create(0.9f)})));
+    };
+    struct Case {
+        const char* name;
+        std::function<void(engine::Sprite*)> start;
+        int mostWakes;  // of 240 steps, beside the wake a second the longest count allows
+    } cases[] = {
+        {"a move, then a call",
+         [&](engine::Sprite* s) {
+             s->runAction(engine::Sequence::create(
+                 {engine::MoveBy::create(1.25f, engine::Vec2(90, 30)), call()}));
+         },
+         3},
+        {"a blink looping beside a chain of waits, moves and calls",
+         [&](engine::Sprite* s) {
+             blink(s);
+             s->runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), call(),
+                                                    engine::MoveBy::create(0.45f, {20, 0}),
+                                                    engine::ScaleTo::create(0.2f, 1.5f), call(),
+                                                    engine::MoveTo::create(0.7f, {5, 9}), call()}));
+         },
+         6},
+        {"a scale pulsing for ever and a turn looping, with a call inside a spawn",
+         [&](engine::Sprite* s) {
+             s->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                 {engine::ScaleTo::create(0.2f, 1.1f, 0.9f), engine::ScaleTo::create(0.2f, 1)})));
+             s->runAction(engine::RepeatForever::create(engine::RotateBy::create(0.3f, 45)));
+             s->runAction(engine::Spawn::create(
+                 {engine::FadeTo::create(1.1f, 40),
+                  engine::Sequence::create({engine::DelayTime::create(0.65f), call()})}));
+         },
+         5},
+        {"a call looping every 0.45 s while the node moves",
+         [&](engine::Sprite* s) {
+             s->runAction(engine::RepeatForever::create(
+                 engine::Sequence::create({engine::MoveBy::create(0.45f, {3, 1}), call()})));
+         },
+         240 / 27 + 2},
+        {"a timer every 0.8 s",
+         [&](engine::Sprite* s) {
+             s->runAction(engine::MoveBy::create(3, engine::Vec2(240, 0)));
+             s->schedule([&](float) { calledAt.push_back(director().getTotalFrames() - origin); },
+                         0.8f, "tick");
+         },
+         5 + 4},
+    };
+    struct Looks {
+        engine::Vec2 position;
+        float rotation, scaleX, scaleY;
+        int opacity;
+        const engine::Texture2D* picture;
+        bool operator==(const Looks&) const = default;
+    };
+    const auto play = [&](const Case& c, bool counted, int& wakes) {
+        calledAt.clear();
+        auto* sprite = engine::Sprite::createWithSpriteFrame(red.get());
+        scene()->addChild(sprite);
+        origin = director().getTotalFrames();
+        c.start(sprite);
+        wakes = 0;
+        for (int played = 0; played < 240; ++wakes) {
+            if (counted) {
+                played += director().advanceToNextRuleChange(240 - played);
+            } else {
+                frames(1);
+                ++played;
+            }
+        }
+        const Looks looks{sprite->getPosition(), sprite->getRotation(),
+                          sprite->getScaleX(),   sprite->getScaleY(),
+                          sprite->getOpacity(),  sprite->getSpriteFrame()->getTexture()};
+        sprite->removeFromParent();
+        frames(1);
+        return std::make_pair(calledAt, looks);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int stepped = 0, wakes = 0;
+        const auto everyStep = play(c, false, stepped);
+        const auto countedSteps = play(c, true, wakes);
+        EXPECT_FALSE(everyStep.first.empty());
+        EXPECT_EQ(countedSteps.first, everyStep.first);
+        EXPECT_TRUE(countedSteps.second == everyStep.second);
+        EXPECT_LE(wakes, c.mostWakes + 240 / engine::Director::kLongestQuietSteps);
+    }
+}

@@ -1,11 +1,14 @@
 // sim LAYOUT [--mode 1..4] [--level N] [--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N]
-// [--end] [--reduced-motion]: builds the game's own board headless from a layout file, plays the
-// moves through its touch handling with the real rules and timing, and prints every callback the
-// board makes as a JSON line, then the board as it stands once the last move has settled. With
+// [--end] [--reduced-motion] [--skip-looks]: builds the game's own board headless from a layout
+// file, plays the moves through its touch handling with the real rules and timing, and prints every
+// callback the board makes as a JSON line, then the board as it stands once the last move has
+// settled. With
 // --end the game then ends as a mission does when its last move is used: the specials left fire and
 // the board gives its verdict. --level plays the board as it stands at that level of its mode (the
 // per-level settings, such as a time level's bonus and clocks, are read for it); 1 by default.
 // --reduced-motion plays it as the player's reduced motion shows it, which must print the same.
+// --skip-looks counts the frames in which only looks change instead of playing them, as the
+// board fuzzer does; it too must print the same.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +43,7 @@ struct SimOptions {
     std::uint64_t seed = 1;
     bool end = false;
     bool reducedMotion = false;
+    bool skipLooks = false;
 };
 
 // Longest a move may take to settle before the simulation gives up on it.
@@ -151,6 +155,8 @@ std::optional<SimOptions> parse(const Arguments& arguments) {
             options.end = true;
         } else if (word == "--reduced-motion") {
             options.reducedMotion = true;
+        } else if (word == "--skip-looks") {
+            options.skipLooks = true;
         } else if (word.rfind("--", 0) == 0 || !options.layout.empty()) {
             std::fprintf(stderr, "sim: unexpected '%s'\n", word.c_str());
             return std::nullopt;
@@ -162,7 +168,7 @@ std::optional<SimOptions> parse(const Arguments& arguments) {
         std::fprintf(stderr,
                      "usage: tessaro-tool sim LAYOUT [--mode 1..4] [--level N] "
                      "[--move x1,y1:x2,y2]... [--refill c,c,...] [--seed N] [--end] "
-                     "[--reduced-motion]\n");
+                     "[--reduced-motion] [--skip-looks]\n");
         return std::nullopt;
     }
     return options;
@@ -210,6 +216,7 @@ int simulate(const SimOptions& options) {
         }
     }
     JewelMoveDriver driver(*board, log);
+    driver.setSkipsLooks(options.skipLooks);
     unsigned long long origin = director->getTotalFrames();
     bool first = true;
     int result = kSuccess;
