@@ -121,17 +121,32 @@ bool TextureCache::isPrefetching(const std::string& path) const {
                        [&key](const Ahead& picture) { return picture.key == key; });
 }
 
+bool TextureCache::isDecoded(const std::string& path) const {
+    const std::string key = keyFor(path);
+    return std::any_of(_ahead.begin(), _ahead.end(), [&key](const Ahead& picture) {
+        return picture.key == key && picture.picture->isDone();
+    });
+}
+
 bool TextureCache::isDecoding() const {
     return std::any_of(_ahead.begin(), _ahead.end(),
                        [](const Ahead& picture) { return !picture.picture->isDone(); });
 }
 
 std::vector<std::string> TextureCache::dropPrefetched() {
+    return dropPrefetched([](const std::string&) { return false; });
+}
+
+std::vector<std::string> TextureCache::dropPrefetched(
+    const std::function<bool(const std::string&)>& keep) {
     std::vector<std::string> paths;
-    for (const Ahead& ahead : _ahead) {
+    std::erase_if(_ahead, [&](const Ahead& ahead) {
+        if (keep(ahead.path)) {
+            return false;
+        }
         paths.push_back(ahead.path);
-    }
-    _ahead.clear();
+        return true;
+    });
     return paths;
 }
 

@@ -9,6 +9,7 @@
 //                                     // shows; addImage takes it, finishing it if need be
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -37,11 +38,15 @@ class TextureCache {
     // Decodes the pictures asked for ahead, in the order asked, for about `seconds`.
     void decodeAhead(double seconds);
     bool isPrefetching(const std::string& path) const;
+    // Whether `path` was asked for ahead and is decoded whole, for addImage to take at no cost.
+    bool isDecoded(const std::string& path) const;
     // Whether some picture asked for ahead is not decoded yet.
     bool isDecoding() const;
     // Lets go of the pictures asked for ahead that no addImage took, and names them as prefetch
     // was given them.
     std::vector<std::string> dropPrefetched();
+    // The same for those `keep` does not pick.
+    std::vector<std::string> dropPrefetched(const std::function<bool(const std::string&)>& keep);
     // The same for one picture.
     void dropPrefetched(const std::string& path);
     // Keeps a texture made elsewhere (a rendered text, a download) under `key`.

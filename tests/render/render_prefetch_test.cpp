@@ -159,4 +159,19 @@ TEST_F(PrefetchTest, PicturesNobodyTookAreLetGoAndDecodeAgainWhenAsked) {
     EXPECT_EQ(cache().addImage(second)->getPixelsHigh(), 48);
 }
 
+TEST_F(PrefetchTest, PicturesKeptFromTheLetGoStayAskedAndSayWhenDecoded) {
+    const std::string kept = gradient("kept.png");
+    const std::string dropped = gradient("dropped.png");
+    for (const std::string& path : {kept, dropped}) {
+        cache().prefetch(path);
+    }
+    EXPECT_FALSE(cache().isDecoded(kept));
+    EXPECT_EQ(cache().dropPrefetched([&](const std::string& path) { return path == kept; }),
+              std::vector<std::string>{dropped});
+    EXPECT_TRUE(cache().isPrefetching(kept));
+    cache().decodeAhead(1.0);
+    EXPECT_TRUE(cache().isDecoded(kept));
+    EXPECT_FALSE(cache().isDecoded(dropped));
+}
+
 }  // namespace

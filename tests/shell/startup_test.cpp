@@ -31,6 +31,7 @@
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WFile.h"
+#include "game/libs/WPreloadPlugins.h"
 #include "game/libs/WSupport.h"
 #include "game/play/ChooseScene.h"
 #include "game/play/MissionEntry.h"
@@ -164,26 +165,36 @@ TEST_F(StartupTest, TheLoadingScreenSpreadsItsPreloadAndHomeFindsItAllLoaded) {
         return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr;
     };
     launch();
-    // The later screens' backgrounds wait for the change to each.
-    const std::set<std::string> later = BaseScene::picturesOnlyOthersShow(SCENE_TYPE_HOME);
+    // The later screens' backgrounds and the board's pictures wait for the change to each.
+    const std::vector<std::string> learned =
+        WSupport::split(WFile::getContentFile(SplashScene::kPreloadList), '|');
+    const std::set<std::string> later = BaseScene::picturesOnlyOthersShow(SCENE_TYPE_HOME, learned);
     ASSERT_EQ(later.count("bg/bg2.png"), 1u);
+    ASSERT_EQ(later.count("fx/fx_blue_1.png"), 1u);
     ASSERT_EQ(later.count("bg/bg_home.png"), 0u);
-    std::vector<std::string> names;
-    for (const std::string& name :
-         WSupport::split(WFile::getContentFile(SplashScene::kPreloadList), '|')) {
+    // The dialogs' come over home's fade-in.
+    std::vector<std::string> names, dialogs;
+    for (const std::string& name : learned) {
         if (!name.empty() && !isLoaded(name) && later.count(name) == 0) {
-            names.push_back(name);
+            (name.starts_with(SplashScene::kAfterHomeFolder) ? dialogs : names).push_back(name);
         }
     }
     ASSERT_FALSE(names.empty());
-    const auto loaded = [&] { return std::count_if(names.begin(), names.end(), isLoaded); };
+    ASSERT_FALSE(dialogs.empty());
+    const auto loaded = [&](const std::vector<std::string>& of) {
+        return std::count_if(of.begin(), of.end(), isLoaded);
+    };
     advance(SplashScene::kRestSeconds);
     frames(2);
-    EXPECT_LT(loaded(), std::ssize(names)) << "not all in the preload's first frames";
+    EXPECT_LT(loaded(names), std::ssize(names)) << "not all in the preload's first frames";
     advance(1.6f);
     ASSERT_EQ(root().getCurrentType(), SCENE_TYPE_HOME);
-    EXPECT_EQ(loaded(), std::ssize(names));
-    for (const char* background : {"bg/bg2.png", "ingame/bg_main.png", "bg/bg_loading.png"}) {
+    EXPECT_EQ(loaded(names), std::ssize(names));
+    EXPECT_LT(loaded(dialogs), std::ssize(dialogs)) << "held beside both screens' backgrounds";
+    advance(BaseScene::kFadeOutSeconds);
+    EXPECT_EQ(loaded(dialogs), std::ssize(dialogs)) << "not ready when a tap can open one";
+    for (const char* background :
+         {"bg/bg2.png", "ingame/bg_main.png", "bg/bg_loading.png", "fx/fx_blue_1.png"}) {
         EXPECT_FALSE(isLoaded(background)) << background << " is not on show at home";
     }
 }
@@ -488,7 +499,8 @@ TEST_F(StartupTest, AScreensBackgroundsAndSoundsGoWhenItIsLeftAndComeAheadOfItsR
     auto* textures = engine::TextureCache::getInstance();
     const auto loaded = [&](const char* name) { return frames->getSpriteFrameByName(name); };
     // A renamed picture would leave its screen's list naming nothing.
-    for (const std::string& name : BaseScene::picturesOnlyOthersShow(SCENE_TYPE_SPLASH)) {
+    for (const std::string& name :
+         BaseScene::picturesOnlyOthersShow(SCENE_TYPE_SPLASH, WPreloadPlugins::names())) {
         EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(name)) << name;
     }
     struct Step {
@@ -513,6 +525,9 @@ TEST_F(StartupTest, AScreensBackgroundsAndSoundsGoWhenItIsLeftAndComeAheadOfItsR
         // Only the game plays its sounds; they are decoded before its first move.
         EXPECT_EQ(engine::ChunkCache::getInstance().isLoaded("sound/snd_object_fell_3.mp3"),
                   step.to == SCENE_TYPE_GAME)
+            << "after the change to " << step.to;
+        // The board's pieces and effects come with the game and go with it.
+        EXPECT_EQ(loaded("fx/fx_blue_1.png") != nullptr, step.to == SCENE_TYPE_GAME)
             << "after the change to " << step.to;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/FreedMemory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -15,6 +16,7 @@
 #include "game/libs/WAudioControl.h"
 #include "game/libs/WDesign.h"
 #include "game/libs/WPoolManager.h"
+#include "game/libs/WPreloadPlugins.h"
 #include "game/libs/WSupport.h"
 #include "game/progress/AchievementController.h"
 #include "game/shell/core/TopLayer.h"
@@ -103,7 +105,13 @@ void BaseScene::onExit() {
 }
 
 void BaseScene::update(float) {
-    // Runs while pictures or sounds asked for ahead are waiting to be decoded.
+    // Runs while pictures or sounds asked for ahead are waiting to be decoded, except in the
+    // frames of a swap and of the letting go after it, which have their own work (actions,
+    // the swap among them, run before this update).
+    if (_framesWithoutDecoding > 0) {
+        --_framesWithoutDecoding;
+        return;
+    }
     const bool picturesLeft = _menuPictures.decodeSome();
     if (!decodeASound() && !picturesLeft) {
         unscheduleUpdate();
@@ -134,12 +142,28 @@ void BaseScene::askAhead(const std::vector<std::string>& pictures) {
     }
 }
 
-std::set<std::string> BaseScene::picturesOnlyOthersShow(SceneType type) {
-    const std::vector<std::string>& shown =
-        screens().at(static_cast<std::size_t>(type)).ownPictures;
+std::vector<std::string> BaseScene::picturesOf(const ScreenEntry& entry,
+                                               const std::vector<std::string>& learned) {
+    // Folder by folder, so that what a screen shows first is asked ahead first.
+    std::vector<std::string> pictures = entry.ownPictures;
+    for (const std::string& folder : entry.ownFolders) {
+        for (const std::string& name : learned) {
+            if (name.starts_with(folder) &&
+                std::find(pictures.begin(), pictures.end(), name) == pictures.end()) {
+                pictures.push_back(name);
+            }
+        }
+    }
+    return pictures;
+}
+
+std::set<std::string> BaseScene::picturesOnlyOthersShow(SceneType type,
+                                                        const std::vector<std::string>& learned) {
+    const std::vector<std::string> shown =
+        picturesOf(screens().at(static_cast<std::size_t>(type)), learned);
     std::set<std::string> others;
     for (const ScreenEntry& entry : screens()) {
-        for (const std::string& picture : entry.ownPictures) {
+        for (const std::string& picture : picturesOf(entry, learned)) {
             if (std::find(shown.begin(), shown.end(), picture) == shown.end()) {
                 others.insert(picture);
             }
@@ -172,9 +196,12 @@ void BaseScene::changeScene(SceneType type) {
         _menuPictures.bringBack(type);
         decodeAheadOverFrames();
     }
-    // The coming screen's backgrounds were let go or never loaded: the cover decodes them.
+    // The coming screen's backgrounds were let go or never loaded: the cover decodes them,
+    // and each becomes a frame once decoded, so that the swap only finds them.
     if (const ScreenEntry* coming = entryOf(type)) {
-        askAhead(coming->ownPictures);
+        const std::vector<std::string> own = picturesOf(*coming, WPreloadPlugins::names());
+        askAhead(own);
+        _menuPictures.takeAsDecoded(own);
         // The first sounds a screen plays are decoded first.
         _soundsAhead.assign(coming->ownSounds.rbegin(), coming->ownSounds.rend());
         decodeAheadOverFrames();
@@ -231,6 +258,12 @@ void BaseScene::attackChangeScene(SceneType type) {
     screen->setTag(type);
     _content->addChild(screen, zOrder);
     _current = screen;
+    _framesWithoutDecoding = 2;
+    if (!_afterSwap.empty()) {
+        askAhead(_afterSwap);
+        _menuPictures.takeAsDecoded(_afterSwap);
+        _afterSwap.clear();
+    }
     // A game lets the menus' backgrounds (megabytes each) and the loading screen's go, at the
     // next frame: the swap's frame has the game to build. Between menu screens they stay,
     // preloaded, so that no change decodes them in the frame of its swap; leaving the game
@@ -238,8 +271,10 @@ void BaseScene::attackChangeScene(SceneType type) {
     if (type == SCENE_TYPE_GAME) {
         const bool fromMenu = leavingType != SCENE_TYPE_GAME;
         runAction(engine::Sequence::create(
-            {engine::DelayTime::create(0),
-             engine::CallFunc::create([this, fromMenu] { _menuPictures.enterGame(fromMenu); })}));
+            {engine::DelayTime::create(0), engine::CallFunc::create([this, fromMenu, entry] {
+                 _menuPictures.enterGame(fromMenu, picturesOf(*entry, WPreloadPlugins::names()));
+                 engine::returnFreedMemory();
+             })}));
     } else if (leavingType >= 0) {
         // From one menu to another only the screen left's own backgrounds go (the dialogs'
         // pictures stay for the next screen), also a frame later.
@@ -258,7 +293,13 @@ void BaseScene::attackChangeScene(SceneType type) {
 void BaseScene::letGoWhatWasOwnedBy(int leftType) {
     const ScreenEntry* left = entryOf(leftType);
     if (left && leftType != getCurrentType()) {
-        WSupport::releaseUnusedPictures(left->ownPictures);
+        const std::vector<std::string> own = picturesOf(*left, WPreloadPlugins::names());
+        WSupport::releaseUnusedPictures(own);
+        // Those it left too soon to take are not decoded for nothing.
+        for (const std::string& picture : own) {
+            engine::TextureCache::getInstance()->dropPrefetched(picture);
+        }
+        engine::returnFreedMemory();
         // A sound still playing (the game's last) stays until the next release.
         engine::ChunkCache::getInstance().releaseIdle(left->ownSounds);
     }

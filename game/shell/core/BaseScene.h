@@ -51,6 +51,9 @@ class BaseScene : public WScene {
         // home shows them, asked for ahead over the cover before the screen is entered, and let
         // go once it is left for another.
         std::vector<std::string> ownPictures = {};
+        // Folders whose pictures in the learned list are this screen's own as well (the
+        // board's pieces and effects, a couple of hundred small pictures).
+        std::vector<std::string> ownFolders = {};
         // The sounds only this screen plays: decoded over the cover before it is entered, one
         // a frame, and let go once it is left.
         std::vector<std::string> ownSounds = {};
@@ -91,8 +94,16 @@ class BaseScene : public WScene {
     // Asks for each of `pictures` not loaded yet to be decoded that way (without a shell
     // running, each is decoded when first shown, as before).
     static void askAhead(const std::vector<std::string>& pictures);
-    // The pictures other screens than `type` call their own and `type` does not show.
-    static std::set<std::string> picturesOnlyOthersShow(SceneType type);
+    // Pictures to ask ahead once the next screen is built, to become frames as they are
+    // decoded over its fade-in (the loading screen's dialogs, which home opens in a tap).
+    void askAheadAfterSwap(std::vector<std::string> pictures) { _afterSwap = std::move(pictures); }
+    // The pictures other screens than `type` call their own and `type` does not show, of
+    // `learned` (the learned list's names) for the folders a screen owns.
+    static std::set<std::string> picturesOnlyOthersShow(SceneType type,
+                                                        const std::vector<std::string>& learned);
+    // A screen's own pictures: those it names and the learned list's in its folders.
+    static std::vector<std::string> picturesOf(const ScreenEntry& entry,
+                                               const std::vector<std::string>& learned);
 
     // The back key: the open dialog first, else the screen on show (WScene::onKeyBack).
     void onKeyBack() override;
@@ -124,5 +135,7 @@ class BaseScene : public WScene {
     bool _entranceOnArrival = false;
     MenuPictures _menuPictures;
     std::vector<std::string> _soundsAhead;
+    std::vector<std::string> _afterSwap;
+    int _framesWithoutDecoding = 0;
     std::function<void()> _quitHandler;
 };

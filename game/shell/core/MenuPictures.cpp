@@ -28,9 +28,13 @@ void MenuPictures::leaveScreen(int type) {
     _shownBy[static_cast<std::size_t>(type)] = std::move(shown);
 }
 
-void MenuPictures::enterGame(bool fromMenu) {
+void MenuPictures::enterGame(bool fromMenu, const std::vector<std::string>& gamePictures) {
+    auto* textures = engine::TextureCache::getInstance();
+    // The board's pieces and effects become frames as they are decoded, over the fade-in.
+    takeAsDecoded(gamePictures);
     std::vector<std::string> freed = WSupport::releaseLargeUnusedPictures();
-    std::vector<std::string> untaken = engine::TextureCache::getInstance()->dropPrefetched();
+    std::vector<std::string> untaken = textures->dropPrefetched(
+        [this](const std::string& path) { return contains(_takeAhead, path); });
     if (!fromMenu) {
         return;
     }
@@ -70,5 +74,31 @@ void MenuPictures::bringBack(int type) {
 bool MenuPictures::decodeSome() {
     auto* textures = engine::TextureCache::getInstance();
     textures->decodeAhead(kSecondsPerFrame);
+    takeDecoded();
     return textures->isDecoding();
+}
+
+void MenuPictures::takeAsDecoded(const std::vector<std::string>& pictures) {
+    auto* textures = engine::TextureCache::getInstance();
+    for (const std::string& name : pictures) {
+        if (textures->isPrefetching(name) && !contains(_takeAhead, name)) {
+            _takeAhead.push_back(name);
+        }
+    }
+    takeDecoded();
+}
+
+void MenuPictures::takeDecoded() {
+    // They are decoded in the order asked: the first still decoding ends this frame's taking.
+    auto* textures = engine::TextureCache::getInstance();
+    auto name = _takeAhead.begin();
+    for (; name != _takeAhead.end(); ++name) {
+        if (textures->isPrefetching(*name)) {
+            if (!textures->isDecoded(*name)) {
+                break;
+            }
+            WSupport::checkTextureCache(*name, false);
+        }
+    }
+    _takeAhead.erase(_takeAhead.begin(), name);
 }

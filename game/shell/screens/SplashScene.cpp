@@ -130,16 +130,26 @@ LoadingSteps SplashScene::preloadSteps() {
     steps.add([] { copyPreloadList(); });
     // The learned list's pictures: asked for ahead, decoded a share of each frame (a large
     // one over several), then made into frames a batch at a time. The backgrounds of the
-    // screens after home are left to the cover of the change to each.
+    // screens after home, and the board's pieces and effects, are left to the cover of the
+    // change to each.
     auto names = std::make_shared<std::vector<std::string>>();
     steps.add([names] {
         const std::string list = engine::FileUtils::getInstance()->getWritablePath() + kPreloadList;
-        const std::set<std::string> later = BaseScene::picturesOnlyOthersShow(SCENE_TYPE_HOME);
-        for (const std::string& name : WSupport::split(WFile::getContentFile(list), '|')) {
+        const std::vector<std::string> learned = WSupport::split(WFile::getContentFile(list), '|');
+        const std::set<std::string> later =
+            BaseScene::picturesOnlyOthersShow(SCENE_TYPE_HOME, learned);
+        // Without a root scene to hand them to, the dialogs' are preloaded with the rest.
+        const bool handOver = BaseScene::hasInstance();
+        std::vector<std::string> afterHome;
+        for (const std::string& name : learned) {
             if (!name.empty() && later.count(name) == 0 &&
                 !engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
-                names->push_back(name);
+                const bool dialog = handOver && name.starts_with(kAfterHomeFolder);
+                (dialog ? afterHome : *names).push_back(name);
             }
+        }
+        if (handOver) {
+            BaseScene::getInstance()->askAheadAfterSwap(std::move(afterHome));
         }
     });
     steps.add([names, asked = std::size_t{0}](LoadingSteps::Clock::time_point until) mutable {

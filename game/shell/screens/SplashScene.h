@@ -17,6 +17,9 @@ class SplashScene : public WScene {
     static constexpr int kPoolSize = 200;
     static constexpr float kRestSeconds = 1.0f;
     static constexpr const char* kPreloadList = "data.txt";
+    // The dialogs' pictures open only in a tap from home on: they are decoded over home's
+    // fade-in, not held beside the loading screen's and home's backgrounds at the change.
+    static constexpr const char* kAfterHomeFolder = "dialog/";
     static constexpr int kPoolBatch = 20;
     // The share of a frame the loading work may take.
     static constexpr double kPreloadSecondsPerFrame = 0.006;

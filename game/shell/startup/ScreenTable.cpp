@@ -42,6 +42,9 @@ void registerScreens() {
          .ownPictures = {"ingame/bg_main.png", "ingame/bg_up_ingame.png", "ingame/bg_decor.png",
                          "text/text_cool.png", "text/text_great.png", "text/text_excellence.png",
                          "text/text_perfect.png"},
+         // The board's frame, its pieces and their effects, in the order a game shows them:
+         // none is shown before a game.
+         .ownFolders = {"ingame/", "effect/", "fx/"},
          // What a classic game plays in its ordinary run: no frame of play decodes a sound.
          .ownSounds = {"sound/snd_ready_go.mp3", "sound/snd_object_fell_1.mp3",
                        "sound/snd_object_fell_2.mp3", "sound/snd_object_fell_3.mp3",
