@@ -178,29 +178,51 @@ void DrawList::clear() {
 }
 
 void DrawList::add(const Texture2D* texture, BlendMode blend, const PixelRect& clip,
-                   const std::vector<RasterVertex>& corners) {
+                   const std::vector<RasterVertex>& corners, const DrawList* before) {
     if (corners.size() < 3 || clip.isEmpty()) {
         return;
     }
     Batch batch;
     batch.texture = texture;
+    batch.serial = texture ? texture->getSerial() : 0;
     batch.blend = blend;
     batch.clip = clip;
-    batch.bounds = intersection(boundsOf(corners.data(), corners.size()), clip);
-    if (batch.bounds.isEmpty()) {
-        return;
+    if (const Batch* same = before ? before->sameAs(_batches.size(), batch, corners) : nullptr) {
+        batch.bounds = same->bounds;
+        batch.fingerprint = same->fingerprint;
+    } else {
+        batch.bounds = intersection(boundsOf(corners.data(), corners.size()), clip);
+        if (batch.bounds.isEmpty()) {
+            return;
+        }
+        Fingerprint print;
+        print.add(batch.serial);
+        print.add(static_cast<std::uint64_t>(blend));
+        print.addBytes(&clip, sizeof clip);
+        print.addBytes(corners.data(), corners.size() * sizeof(RasterVertex));
+        batch.fingerprint = print.value();
     }
     batch.first = _corners.size() / 3;
     batch.count = corners.size() / 3;
     _corners.insert(_corners.end(), corners.begin(), corners.end());
-
-    Fingerprint print;
-    print.add(texture ? texture->getSerial() : 0);
-    print.add(static_cast<std::uint64_t>(blend));
-    print.addBytes(&clip, sizeof clip);
-    print.addBytes(corners.data(), corners.size() * sizeof(RasterVertex));
-    batch.fingerprint = print.value();
     _batches.push_back(std::move(batch));
+}
+
+const DrawList::Batch* DrawList::sameAs(std::size_t index, const Batch& batch,
+                                        const std::vector<RasterVertex>& corners) const {
+    if (index >= _batches.size()) {
+        return nullptr;
+    }
+    // What the fingerprint is made from, compared as it is.
+    const Batch& old = _batches[index];
+    if (old.serial != batch.serial || old.blend != batch.blend || 3 * old.count != corners.size() ||
+        std::memcmp(&old.clip, &batch.clip, sizeof batch.clip) != 0) {
+        return nullptr;
+    }
+    const RasterVertex* oldCorners = _corners.data() + 3 * old.first;
+    return std::memcmp(oldCorners, corners.data(), corners.size() * sizeof(RasterVertex)) == 0
+               ? &old
+               : nullptr;
 }
 
 ChangedArea DrawList::changedSince(const DrawList& before) const {

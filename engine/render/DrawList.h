@@ -44,8 +44,11 @@ class DrawList {
   public:
     void clear();
     // `corners`: three a triangle, in order, as OutputMapping::toRasterCorners gives them.
+    // `before`, the list shown last: a batch the same as the one in its place there takes that
+    // one's fingerprint and bounds instead of working them out again (a frame at rest is
+    // mostly such batches).
     void add(const Texture2D* texture, BlendMode blend, const PixelRect& clip,
-             const std::vector<RasterVertex>& corners);
+             const std::vector<RasterVertex>& corners, const DrawList* before = nullptr);
     std::size_t size() const { return _batches.size(); }
     const Texture2D* textureOf(std::size_t batch) const { return _batches[batch].texture; }
     // Whether a batch from `first` on draws `texture`.
@@ -76,12 +79,17 @@ class DrawList {
   private:
     struct Batch {
         const Texture2D* texture = nullptr;  // valid while its frame is drawn
+        std::uint64_t serial = 0;            // the texture's (0: none)
         BlendMode blend = BlendMode::Normal;
         PixelRect clip;
         PixelRect bounds;
         std::size_t first = 0, count = 0;  // triangles in _corners
         std::uint64_t fingerprint = 0;
     };
+    // The batch at `index`, if it is made of the same picture, blend, clip and corners.
+    const Batch* sameAs(std::size_t index, const Batch& batch,
+                        const std::vector<RasterVertex>& corners) const;
+
     std::vector<Batch> _batches;
     std::vector<RasterVertex> _corners;
 };

@@ -108,7 +108,7 @@ void SurfaceWindowRenderer::drawTriangles(const Texture2D* texture, const Vertex
         return;
     }
     _triangles += _mapping.toRasterCorners(vertices, vertexCount, indices, indexCount, _corners);
-    _next.add(texture, blend, _mapping.clip(), _corners);
+    _next.add(texture, blend, _mapping.clip(), _corners, &_shown);
 }
 
 void SurfaceWindowRenderer::endFrame() {
