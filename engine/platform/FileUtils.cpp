@@ -292,6 +292,10 @@ bool FileUtils::isAbsolutePath(const std::string& path) const {
     return !path.empty() && path.front() == '/';
 }
 
+std::string FileUtils::pathReadAsStored(const std::string& filename) const {
+    return fullPathForFilename(filename);
+}
+
 Data FileUtils::getDataFromFile(const std::string& filename) const {
     const std::string fullPath = fullPathForFilename(filename);
     return fullPath.empty() ? Data() : readWholeFile(fullPath);

@@ -55,6 +55,9 @@ class FileUtils {
     // Whole-file reads by name; empty when the file is missing or unreadable.
     virtual Data getDataFromFile(const std::string& filename) const;
     virtual std::string getStringFromFile(const std::string& filename) const;
+    // The full path of a file whose read gives its bytes as they lie on disk, so that it may
+    // be streamed from there instead of read whole; "" when missing or read otherwise.
+    virtual std::string pathReadAsStored(const std::string& filename) const;
 
     // Writes through a temporary file that replaces the old one only once it is on disk.
     bool writeDataToFile(const Data& data, const std::string& fullPath) const;

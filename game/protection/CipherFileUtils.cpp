@@ -57,10 +57,7 @@ engine::Data CipherFileUtils::readDeciphered(const std::string& filename) const 
         return {};
     }
     engine::Data bytes = readWholeFile(fullPath);
-    // What the game wrote or downloaded itself, sounds and fonts were never enciphered.
-    if (bytes.empty() || contains(filename, getWritablePath().c_str()) ||
-        nameContains(fullPath, ".mp3") || nameContains(fullPath, ".ttf") ||
-        !nameContains(fullPath, kPackEnding)) {
+    if (bytes.empty() || readsAsStored(filename, fullPath)) {
         return bytes;
     }
     std::optional<engine::Data> plain = AssetCipher::decipher(
@@ -71,6 +68,18 @@ engine::Data CipherFileUtils::readDeciphered(const std::string& filename) const 
 engine::Data CipherFileUtils::getDataFromFile(const std::string& filename) const {
     engine::Data bytes = readDeciphered(filename);
     return bytes.empty() ? readDeciphered(digestName(filename)) : bytes;
+}
+
+bool CipherFileUtils::readsAsStored(const std::string& filename,
+                                    const std::string& fullPath) const {
+    // What the game wrote or downloaded itself, sounds and fonts were never enciphered.
+    return contains(filename, getWritablePath().c_str()) || nameContains(fullPath, ".mp3") ||
+           nameContains(fullPath, ".ttf") || !nameContains(fullPath, kPackEnding);
+}
+
+std::string CipherFileUtils::pathReadAsStored(const std::string& filename) const {
+    const std::string fullPath = fullPathForFilename(filename);
+    return !fullPath.empty() && readsAsStored(filename, fullPath) ? fullPath : std::string();
 }
 
 std::string CipherFileUtils::getStringFromFile(const std::string& filename) const {

@@ -25,12 +25,17 @@ class CipherFileUtils : public engine::FileUtils {
     // A read that yields nothing is retried under the digest name + ".pack".
     engine::Data getDataFromFile(const std::string& filename) const override;
     std::string getStringFromFile(const std::string& filename) const override;
+    // Sounds, fonts, the game's own files and any file not under a ".pack" name.
+    std::string pathReadAsStored(const std::string& filename) const override;
 
     // One lookup and one read of the requested name, deciphered where the rules say so;
     // empty when missing, unreadable or not decipherable.
     engine::Data readDeciphered(const std::string& filename) const;
     // One lookup and one read, never deciphered.
     engine::Data readStored(const std::string& filename) const;
+
+  private:
+    bool readsAsStored(const std::string& filename, const std::string& fullPath) const;
 };
 
 }  // namespace protection

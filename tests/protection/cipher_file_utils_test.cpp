@@ -114,6 +114,12 @@ TEST_F(CipherFileUtilsTest, SoundsFontsAndOwnFilesAreNeverDeciphered) {
     EXPECT_EQ(read("sound/click.mp3"), sound);
     EXPECT_EQ(read("font/face.ttf"), sound);
     EXPECT_EQ(read(own), sound);
+    // Music streams from a file only where the read gives the file's bytes as they lie.
+    ship("Resources_origin/strings.data.pack", packed("|a|1|"));
+    EXPECT_EQ(files().pathReadAsStored("sound/click.mp3"),
+              files().fullPathForFilename("sound/click.mp3"));
+    EXPECT_EQ(files().pathReadAsStored("strings.data"), "") << "deciphered when read";
+    EXPECT_EQ(files().pathReadAsStored("sound/missing.mp3"), "");
 }
 
 TEST_F(CipherFileUtilsTest, FoldersNamedLikeEndingsChangeNothing) {

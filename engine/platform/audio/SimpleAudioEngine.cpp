@@ -158,13 +158,18 @@ SimpleAudioEngine::Track* SimpleAudioEngine::loadTrack(const std::string& path) 
         return &found->second;
     }
     Track track;
-    track.bytes = FileUtils::getInstance()->getDataFromFile(path);
-    if (track.bytes.empty()) {
-        log("Audio: cannot read music '%s'", path.c_str());
-        return nullptr;
+    // A track stored as it is read streams from its file (two megabytes not held in memory);
+    // an enciphered one plays from its deciphered bytes.
+    const std::string stored = FileUtils::getInstance()->pathReadAsStored(path);
+    SDL_RWops* source = stored.empty() ? nullptr : SDL_RWFromFile(stored.c_str(), "rb");
+    if (source == nullptr) {
+        track.bytes = FileUtils::getInstance()->getDataFromFile(path);
+        if (track.bytes.empty()) {
+            log("Audio: cannot read music '%s'", path.c_str());
+            return nullptr;
+        }
+        source = SDL_RWFromConstMem(track.bytes.data(), static_cast<int>(track.bytes.size()));
     }
-    SDL_RWops* source =
-        SDL_RWFromConstMem(track.bytes.data(), static_cast<int>(track.bytes.size()));
     track.music.reset(source != nullptr ? Mix_LoadMUS_RW(source, 1) : nullptr);
     if (!track.music) {
         log("Audio: cannot decode music '%s' (%s)", path.c_str(), Mix_GetError());

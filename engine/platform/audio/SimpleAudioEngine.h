@@ -57,7 +57,7 @@ class SimpleAudioEngine {
 
   private:
     struct Track {
-        Data bytes;  // the mixer streams from them while the track plays
+        Data bytes;  // the mixer streams from them while the track plays, unless from its file
         std::unique_ptr<Mix_Music, void (*)(Mix_Music*)> music{nullptr, Mix_FreeMusic};
     };
 
