@@ -188,6 +188,8 @@ class JewelGame : public engine::Node {
     // The same moves as the pairs to swap, in the same order: what a player (or a script
     // playing for one) drags.
     std::vector<JewelSwap> findSwaps() const;
+    // Both at once, from one search: each move's swap with its line.
+    std::vector<JewelMove> findMoves() const;
     void _enableHint(bool show);
     // Picks which of the moves the hint marks (an index into them).
     using HintChooser = std::function<std::size_t(const JewelGroups& moves)>;

@@ -39,9 +39,13 @@ JewelMoveBoard JewelGame::_moveBoard() const {
     return board;
 }
 
+std::vector<JewelMove> JewelGame::findMoves() const {
+    return JewelMoveSearch::find(_moveBoard());
+}
+
 JewelGroups JewelGame::_findListItemsCanSwap() const {
     JewelGroups lines;
-    for (JewelMove& move : JewelMoveSearch::find(_moveBoard())) {
+    for (JewelMove& move : findMoves()) {
         lines.push_back(std::move(move.line));
     }
     return lines;
@@ -49,7 +53,7 @@ JewelGroups JewelGame::_findListItemsCanSwap() const {
 
 std::vector<JewelSwap> JewelGame::findSwaps() const {
     std::vector<JewelSwap> swaps;
-    for (const JewelMove& move : JewelMoveSearch::find(_moveBoard())) {
+    for (const JewelMove& move : findMoves()) {
         swaps.push_back(move.swap);
     }
     return swaps;

@@ -1,5 +1,7 @@
 #include "tools/tessaro-tool/BotHands.h"
 
+#include <utility>
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "game/board/JewelItem.h"
@@ -14,6 +16,15 @@ void touch(engine::EventTouch::Code code, const JewelGame& board, const Jewel_Ma
 }
 
 }  // namespace
+
+BoardMoves boardMoves(const JewelGame& board) {
+    BoardMoves moves;
+    for (JewelMove& move : board.findMoves()) {
+        moves.swaps.push_back(move.swap);
+        moves.lines.push_back(std::move(move.line));
+    }
+    return moves;
+}
 
 void dragSwap(const JewelGame& board, const JewelSwap& swap) {
     touch(engine::EventTouch::Code::Began, board, swap.from);

@@ -120,9 +120,8 @@ ModeGame ModePlaytest::play(std::uint64_t seed) const {
             director->advance(kStep);
             game.seconds += kStep;
         }
-        const std::vector<JewelSwap> swaps = board->findSwaps();
-        const JewelGroups lines = board->_findListItemsCanSwap();
-        if (decided() || !board->getCanTouch() || swaps.empty() || swaps.size() != lines.size()) {
+        const auto [swaps, lines] = boardMoves(*board);
+        if (decided() || !board->getCanTouch() || swaps.empty()) {
             continue;
         }
         JewelSwap chosen = swaps.front();

@@ -216,9 +216,8 @@ PlaytestGame PlaytestBot::play(const std::string& mapPath) {
                (tally.questsDone() && tally.movesLeft() > 0);
     };
     while (settle(*board, over) && !over() && tally.movesLeft() > 0) {
-        const std::vector<JewelSwap> swaps = board->findSwaps();
-        const JewelGroups lines = board->_findListItemsCanSwap();
-        if (swaps.empty() || swaps.size() != lines.size()) {
+        const auto [swaps, lines] = boardMoves(*board);
+        if (swaps.empty()) {
             break;  // nothing to play: the board shuffles only after a move
         }
         if (tally.movesLeft() < game.moves) {
