@@ -6,6 +6,7 @@
 #include "engine/base/Random.h"
 #include "game/board/JewelGame.h"
 #include "game/board/JewelItem.h"
+#include "game/board/JewelShufflePlan.h"
 
 namespace {
 constexpr float kShuffleFlight = 0.6f;
@@ -116,33 +117,24 @@ bool JewelGame::_swapAllMap() {
     if (candidates.empty()) {
         return false;
     }
-    const auto takeRandom = [&candidates] {
-        const auto at = engine::random(0, static_cast<int>(candidates.size()) - 1);
-        const Jewel_Main_Struct taken = candidates[static_cast<std::size_t>(at)];
-        candidates.erase(candidates.begin() + at);
-        return taken;
-    };
     playSound("sound/snd_map_swap.mp3", 0);
-    // One piece floats while the others move, one by one, into the hole each leaves behind.
-    const Jewel_Main_Struct floatingCell = takeRandom();
-    JewelItem* floating = _matrixItem.get(floatingCell.x, floatingCell.y);
-    Jewel_Main_Struct hole = floatingCell;
-    int count = 0;
-    const auto flyIntoHole = [&](JewelItem* item, const Jewel_Main_Struct& from) {
-        item->flyTo(hole, _getPositionByStruct(hole), static_cast<float>(count) * kShuffleStagger,
-                    kShuffleFlight, count + 60, _height - hole.y);
-        _matrixItem.set(hole.x, hole.y, item);
-        hole = from;
-    };
-    while (candidates.size() > 1) {
-        const Jewel_Main_Struct from = takeRandom();
-        flyIntoHole(_matrixItem.get(from.x, from.y), from);
-        ++count;
+    const std::vector<JewelShuffleStep> plan = JewelShufflePlan::of(
+        std::move(candidates), [](int count) { return engine::random(0, count - 1); });
+    // Every piece is picked up before any lands: each lands where another has just left.
+    std::vector<JewelItem*> flying;
+    for (const JewelShuffleStep& step : plan) {
+        flying.push_back(_matrixItem.get(step.from.x, step.from.y));
     }
-    if (candidates.size() == 1) {
-        flyIntoHole(floating, floatingCell);
+    int staggers = 0;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const JewelShuffleStep& step = plan[i];
+        flying[i]->flyTo(step.to, _getPositionByStruct(step.to),
+                         static_cast<float>(step.order) * kShuffleStagger, kShuffleFlight,
+                         step.order + 60, _height - step.to.y);
+        _matrixItem.set(step.to.x, step.to.y, flying[i]);
+        staggers = step.order;
     }
-    const float duration = static_cast<float>(count) * kShuffleStagger + kShuffleFlight;
+    const float duration = static_cast<float>(staggers) * kShuffleStagger + kShuffleFlight;
     _call(callbackEnableShuffle, 1, 0.0f);
     __delayAction(kTagCascade, duration, [this] { _destroyAndMergeItemInMatrix(); });
     _call(callbackEnableShuffle, 2, duration);
