@@ -62,18 +62,25 @@ Texture2D* loadTexture(const std::string& name, const std::string& besideFile) {
 
 }  // namespace
 
-ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    FrameNotes::Timer loading(Director::getInstance()->frameNotes(), "particles", plistFile);
-    auto* system = makeAutoreleased<ParticleSystem>();
+std::optional<ParticleConfig> ParticleSystem::readFile(const std::string& plistFile) {
     std::string text = FileUtils::getInstance()->getStringFromFile(plistFile);
     if (text.empty()) {
         log("Error 'ParticleSystem': cannot read %s", plistFile.c_str());
-        return system;
+        return std::nullopt;
     }
     std::string error;
     auto config = ParticleConfig::fromPlistText(text, &error);
     if (!config) {
         log("Error 'ParticleSystem': %s: %s", plistFile.c_str(), error.c_str());
+    }
+    return config;
+}
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    FrameNotes::Timer loading(Director::getInstance()->frameNotes(), "particles", plistFile);
+    auto* system = makeAutoreleased<ParticleSystem>();
+    const auto config = readFile(plistFile);
+    if (!config) {
         return system;
     }
     system->initWithConfig(*config);
@@ -81,11 +88,12 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     return system;
 }
 
-ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config) {
+ParticleSystem* ParticleSystem::createWithConfig(const ParticleConfig& config,
+                                                 const std::string& besideFile) {
     auto* system = makeAutoreleased<ParticleSystem>();
     system->initWithConfig(config);
     if (!config.textureFileName.empty()) {
-        system->setTexture(loadTexture(config.textureFileName, ""));
+        system->setTexture(loadTexture(config.textureFileName, besideFile));
     }
     return system;
 }

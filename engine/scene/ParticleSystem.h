@@ -14,6 +14,7 @@
 //     auto* petals = engine::ParticleSystem::createFlower("ingame/fire_red.png");
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,13 @@ class ParticleSystem : public Node {
     // Reads a particle file through FileUtils; its texture name is looked up as an asset name,
     // then beside the file.
     static ParticleSystem* create(const std::string& plistFile);
-    static ParticleSystem* createWithConfig(const ParticleConfig& config);
+    // What a particle file describes, read once for the many systems an effect makes of it;
+    // nothing, and a log line, when it cannot be read.
+    static std::optional<ParticleConfig> readFile(const std::string& plistFile);
+    // `besideFile`: the particle file the config was read from, where its texture is also
+    // looked for.
+    static ParticleSystem* createWithConfig(const ParticleConfig& config,
+                                            const std::string& besideFile = "");
     static ParticleSystem* createFlower(const std::string& textureFile);
 
     bool init() override;

@@ -32,9 +32,9 @@ engine::Node* JewelArt::label(const std::string& text, const std::string& font, 
     return label;
 }
 
-engine::Node* JewelArt::addTrail(engine::Node* carrier, const std::string& particleFile,
-                                 bool thinned) {
-    auto* trail = engine::ParticleSystem::create(particleFile);
+engine::Node* JewelArt::addTrail(engine::Node* carrier, const engine::ParticleConfig& config,
+                                 const std::string& particleFile, bool thinned) {
+    auto* trail = engine::ParticleSystem::createWithConfig(config, particleFile);
     if (thinned) {
         trail->setEmissionRate(trail->getConfig().emissionRate / JewelArt::kThinning);
     }

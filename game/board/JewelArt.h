@@ -13,6 +13,7 @@
 namespace engine {
 class Node;
 class ActionInterval;
+struct ParticleConfig;
 }  // namespace engine
 
 class JewelArt {
@@ -30,9 +31,11 @@ class JewelArt {
                                const engine::Color3B& colour);
     // Hangs a particle trail (a particle file) at `carrier`'s anchor: its particles stay where
     // they were let go, so a moving carrier leaves them behind. It goes when the carrier does.
-    // A thinned trail (reduced motion) lets a third of the particles go.
-    static engine::Node* addTrail(engine::Node* carrier, const std::string& particleFile,
-                                  bool thinned);
+    // A thinned trail (reduced motion) lets a third of the particles go. `trail` is what the
+    // particle file describes (engine::ParticleSystem::readFile), read once for an effect's
+    // trails.
+    static engine::Node* addTrail(engine::Node* carrier, const engine::ParticleConfig& trail,
+                                  const std::string& particleFile, bool thinned);
     // Gives a node and every pooled node inside it back to the pool and takes it off the stage.
     static void recycle(engine::Node* node);
 };

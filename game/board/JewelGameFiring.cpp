@@ -1,6 +1,7 @@
 // Special pieces firing, collectables, and the overlays that take hits in place of a piece.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
@@ -123,6 +124,9 @@ void JewelGame::_playFlames(const Jewel_Main_Struct& special) {
         arms.push_back({0, {0, 920}});
         arms.push_back({180, {0, -920}});
     }
+    // One reading of the trail's file serves every arm.
+    const std::optional<engine::ParticleConfig> trail =
+        engine::ParticleSystem::readFile("bullet.plist");
     for (const Arm& arm : arms) {
         char first[64];
         std::snprintf(first, sizeof first, frames.c_str(), 1);
@@ -132,7 +136,9 @@ void JewelGame::_playFlames(const Jewel_Main_Struct& special) {
         flame->setRotation(arm.rotation);
         flame->setScaleY(0);
         flame->runAction(engine::RepeatForever::create(JewelArt::frames(frames, 1, 6, 0.05f)));
-        JewelArt::addTrail(flame, "bullet.plist", _reducedMotion);
+        if (trail) {
+            JewelArt::addTrail(flame, *trail, "bullet.plist", _reducedMotion);
+        }
         flame->runAction(
             engine::Sequence::create({engine::ScaleTo::create(0.12f, 2.0f),
                                       engine::MoveBy::create(0.48f, arm.travel), recycleSelf()}));
