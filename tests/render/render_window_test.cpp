@@ -78,6 +78,9 @@ TEST_F(SurfaceWindowTest, ShowsWhatTheOffscreenBackEndDrawsWhileThingsMove) {
 TEST_F(SurfaceWindowTest, OnlyWhatChangedReachesTheWindow) {
     scene()->addChild(engine::LayerColor::create(Color4B(40, 30, 90, 255)));
     std::string tile = picture("tile.png", 20, 10);
+    // The same size, other pixels: only the picture tells the two batches apart.
+    std::string other =
+        writePicture("other.png", 20, 10, [](int, int) { return Color4B(200, 40, 40, 255); });
     auto* under = add(tile, Vec2(100, 100));
     auto* over = add(tile, Vec2(108, 104));
     auto* mover = add(tile, Vec2(300, 600));
@@ -99,6 +102,7 @@ TEST_F(SurfaceWindowTest, OnlyWhatChangedReachesTheWindow) {
         {"a move", [&] { mover->setPosition(Vec2(303, 598)); }},
         {"a fade", [&] { mover->setOpacity(100); }},
         {"a swap of drawing order", [&] { under->setLocalZOrder(2); }},
+        {"another picture of the same size", [&] { mover->setTexture(other); }},
         {"a piece taken away", [&] { over->removeFromParent(); }},
     };
     for (const Case& c : cases) {
