@@ -187,6 +187,9 @@ void WPoolManager::cleanAndResetContent(engine::Node* node) {
     const char* kind = _kindName(node);
     if (kind == kSprite) {
         static_cast<WSprite*>(node)->_resetPoolContent();
+        // What is still under it is no pool's (those were taken back first): a plain sprite with
+        // its animation would otherwise wait with it, holding its pictures for the whole run.
+        node->removeAllChildrenWithCleanup(true);
     } else if (kind == kButton) {
         static_cast<WButtonSprite*>(node)->_resetPoolContent();
     } else if (kind == kProgressTimer) {

@@ -5,6 +5,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "game/libs/WButtonSprite.h"
 #include "game/libs/WLabel.h"
 #include "game/libs/WPoolManager.h"
@@ -269,6 +270,26 @@ INSTANTIATE_TEST_SUITE_P(Roots, PoolCleanTest,
                                            CleanCase{"PooledRootWithSelf", true, true, true},
                                            CleanCase{"PooledRootWithoutSelf", true, false, false}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// A plain sprite animating under a pooled one (the loading screen's flask on its background)
+// must not wait in the pool with it, running and holding its pictures.
+TEST_F(PoolTest, APooledSpriteLetsGoOfWhatNoPoolTakesBack) {
+    drain(WPoolManager::kSprite);
+    WScene* screen = WScene::create();
+    scene()->addChild(screen);
+    WSprite* background = WSprite::create("");
+    screen->addChild(background);
+    engine::RefPtr<engine::Sprite> flask(engine::Sprite::create());
+    background->addChild(flask.get());
+    flask->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 90)));
+
+    pool().cleanObject(screen, true, true);
+
+    EXPECT_EQ(pool().getObject(WPoolManager::kSprite), background);
+    EXPECT_EQ(background->getChildrenCount(), 0u);
+    EXPECT_EQ(flask->getParent(), nullptr);
+    EXPECT_EQ(flask->getNumberOfRunningActions(), 0u);
+}
 
 TEST_F(PoolTest, ChildrenOnlyCleaningKeepsTheContainerInPlace) {
     drain(WPoolManager::kSprite);

@@ -14,8 +14,12 @@ namespace ScreenTable {
 
 void registerScreens() {
     // Each screen's own backgrounds, a megabyte or more each: only what is on show is held.
-    BaseScene::registerScreen(SCENE_TYPE_SPLASH, {.create = [] { return SplashScene::scene(); },
-                                                  .ownPictures = {"bg/bg_loading.png"}});
+    // The loading screen's flask frames are small, but no later screen shows them again.
+    BaseScene::registerScreen(
+        SCENE_TYPE_SPLASH,
+        {.create = [] { return SplashScene::scene(); },
+         .ownPictures = {"bg/bg_loading.png", "item/loading_01.png", "item/loading_02.png",
+                         "item/loading_03.png", "item/loading_04.png", "item/loading_05.png"}});
     BaseScene::registerScreen(
         SCENE_TYPE_HOME,
         {.create = [] { return HomeScene::scene(); },
