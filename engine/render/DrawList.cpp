@@ -339,6 +339,74 @@ std::size_t DrawList::sharedPrefix(const DrawList& other) const {
     return n;
 }
 
+bool DrawList::rejoin(const DrawList& before, std::size_t& here, std::size_t& there,
+                      std::size_t most) const {
+    const std::size_t hereEnd = std::min(_batches.size(), here + most + 1);
+    const std::size_t thereEnd = std::min(before._batches.size(), there + most + 1);
+    std::size_t bestHere = 0, bestThere = 0, bestSkip = 2 * most + 1;
+    for (std::size_t i = here; i < hereEnd; ++i) {
+        for (std::size_t j = there; j < thereEnd && (i - here) + (j - there) < bestSkip; ++j) {
+            if (_batches[i].fingerprint == before._batches[j].fingerprint) {
+                bestHere = i, bestThere = j, bestSkip = (i - here) + (j - there);
+            }
+        }
+    }
+    if (bestSkip > 2 * most) {
+        return false;
+    }
+    here = bestHere, there = bestThere;
+    return true;
+}
+
+void DrawList::addBounds(std::size_t first, std::size_t last, ChangedArea& area) const {
+    for (std::size_t i = first; i < last; ++i) {
+        area.add(_batches[i].bounds);
+    }
+}
+
+bool DrawList::followPrefix(const DrawList& before, std::size_t count, std::size_t most,
+                            std::size_t& end, ChangedArea& parted) const {
+    // A batch touches nothing outside its bounds, so outside those of the batches passed over
+    // both lists draw the same batches in the same order.
+    std::size_t here = 0, there = 0;
+    while (there < count) {
+        if (here < _batches.size() &&
+            _batches[here].fingerprint == before._batches[there].fingerprint) {
+            ++here, ++there;
+            continue;
+        }
+        std::size_t nextHere = here, nextThere = there;
+        if (!rejoin(before, nextHere, nextThere, most) || nextThere > count) {
+            return false;
+        }
+        addBounds(here, nextHere, parted);
+        before.addBounds(there, nextThere, parted);
+        here = nextHere, there = nextThere;
+    }
+    end = here;
+    return true;
+}
+
+std::size_t DrawList::sharedPastDetour(const DrawList& before, std::size_t most,
+                                       long long mostPixels) const {
+    const std::size_t shared = sharedPrefix(before);
+    std::size_t here = shared, there = shared;
+    if (!rejoin(before, here, there, most)) {
+        return shared;
+    }
+    ChangedArea parted;
+    addBounds(shared, here, parted);
+    before.addBounds(shared, there, parted);
+    if (parted.pixels() > mostPixels) {
+        return shared;
+    }
+    while (here < _batches.size() && there < before._batches.size() &&
+           _batches[here].fingerprint == before._batches[there].fingerprint) {
+        ++here, ++there;
+    }
+    return here;
+}
+
 PixelRect DrawList::touchedBy(std::size_t first, std::size_t last) const {
     PixelRect all;
     for (std::size_t i = first; i < std::min(last, _batches.size()); ++i) {

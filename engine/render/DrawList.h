@@ -71,6 +71,18 @@ class DrawList {
     void cachePicturesAhead(std::size_t first, std::size_t last, const PixelRect& area) const;
     // How many leading batches this list and `other` share, the same and in the same order.
     std::size_t sharedPrefix(const DrawList& other) const;
+    // Follows the first `count` batches of `before` through this list, passing over short
+    // stretches where the two part (at most `most` batches on either side each): true with
+    // `end`, where those batches end here, and `parted`, what the batches passed over can
+    // touch; false when the two part for longer. Painting this list's first `end` batches
+    // differs from painting `before`'s first `count` only inside `parted`.
+    bool followPrefix(const DrawList& before, std::size_t count, std::size_t most, std::size_t& end,
+                      ChangedArea& parted) const;
+    // How many leading batches go on the same as in `before` past the first short stretch where
+    // the two part (as followPrefix passes it over, and touching at most `mostPixels`): the
+    // shared prefix when there is no such stretch.
+    std::size_t sharedPastDetour(const DrawList& before, std::size_t most,
+                                 long long mostPixels) const;
     // The smallest rectangle holding every pixel batches [first, last) can touch (empty if none).
     PixelRect touchedBy(std::size_t first, std::size_t last) const;
     // How many trailing batches they share likewise.
@@ -89,6 +101,14 @@ class DrawList {
     // The batch at `index`, if it is made of the same picture, blend, clip and corners.
     const Batch* sameAs(std::size_t index, const Batch& batch,
                         const std::vector<RasterVertex>& corners) const;
+
+    // Where this list (from `here`) and `before` (from `there`), parted there, next hold the
+    // same batch, passing over the fewest batches: false when that takes more than `most` on
+    // either side.
+    bool rejoin(const DrawList& before, std::size_t& here, std::size_t& there,
+                std::size_t most) const;
+    // Adds what batches [first, last) can touch to `area`.
+    void addBounds(std::size_t first, std::size_t last, ChangedArea& area) const;
 
     std::vector<Batch> _batches;
     std::vector<RasterVertex> _corners;

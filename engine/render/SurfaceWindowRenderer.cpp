@@ -19,6 +19,8 @@ namespace {
 
 // Frames the bottom or top batches must stay the same before they earn a layer of their own.
 constexpr int kSteadyFramesForLayer = 30;
+// The most batches on either side a small change among the under layer's may span.
+constexpr std::size_t kMostParted = 4;
 
 // Whether a window surface keeps its pixels as B, G, R, A (or unused) bytes: the order X11 and
 // most window systems give, which is the kept frame's R, G, B, A with red and blue swapped.
@@ -129,8 +131,9 @@ void SurfaceWindowRenderer::endFrame() {
     // screen): its layers may grow again.
     const std::size_t bottom = _next.sharedPrefix(_shown), top = _next.sharedSuffix(_shown);
     const bool fresh = bottom == 0 && top == 0;
-    updateUnderLayer(bottom, fresh);
+    // The top layer first: the under layer leaves its batches to it.
     updateOverLayer(top, fresh);
+    updateUnderLayer(bottom, _next.sharedPastDetour(_shown, kMostParted, partedPixels()), fresh);
     std::vector<SDL_Rect> rects;
     FrameNotes& notes = Director::getInstance()->frameNotes();
     FrameNotes::Timer repainting(notes, "repaint", "");
@@ -204,24 +207,36 @@ bool frameSized(SDL_Surface*& surface, const SDL_Surface* frame) {
 
 }  // namespace
 
-void SurfaceWindowRenderer::updateUnderLayer(std::size_t steady, bool fresh) {
-    bool runOver = _steadyBottom.add(steady, fresh);
-    if (_underCount > 0 && _next.sharedPrefix(_underList) < _underCount) {
-        _underCount = 0;  // a background changed: back to painting from the base or black
-        _steadyBottom.mayGrow = false;
-    }
+void SurfaceWindowRenderer::updateUnderLayer(std::size_t steady, std::size_t steadyPastDetour,
+                                             bool fresh) {
+    _steadyShared.add(steady, fresh);
+    bool runOver = _steadyBottom.add(steadyPastDetour, fresh);
     if (_baseCount > 0 && _next.sharedPrefix(_baseList) < _baseCount) {
         _baseCount = 0;  // a picture let go moved or went: what still shows it decodes it again
     }
-    if (!runOver || !_steadyBottom.beats(_underCount)) {
+    if (_underCount > 0 && _next.sharedPrefix(_underList) < _underCount) {
+        if (!patchUnderLayer()) {
+            _underCount = 0;  // a background changed: back to painting from the base or black
+        }
+        _steadyShared.mayGrow = false;
+    }
+    // The layer grows whenever more batches stayed put below the changes (a small change among
+    // them is painted into it, above), and leaves the top layer's batches to it.
+    const std::size_t least =
+        std::min(_steadyBottom.least, _next.size() - std::min(_next.size(), _over.count()));
+    if (!runOver || least <= _underCount) {
         return;
     }
     if (!frameSized(_under, _frame)) {
         _underCount = 0;
         return;
     }
-    const std::size_t least = _steadyBottom.least;
-    updateBase(least);
+    // The base takes only batches that stayed put all through (a button that animates under a
+    // board must not have the board's panel let go and made again at each of its frames), and
+    // grows as the layer once grew: only until the first change among them, so that pictures a
+    // board draws in play are never let go.
+    const std::size_t baseSteady = std::min(least, _steadyShared.least);
+    updateBase(_steadyShared.beats(_baseCount) ? baseSteady : std::min(baseSteady, _baseCount));
     const PixelRect all{0, 0, _under->w, _under->h};
     // A base reaching beyond the steady bottom holds batches the layer must not.
     const std::size_t from = _baseCount <= least ? _baseCount : 0;
@@ -233,6 +248,42 @@ void SurfaceWindowRenderer::updateUnderLayer(std::size_t steady, bool fresh) {
     _next.paintRange(from, least, _under, all);
     _underList = _next;
     _underCount = least;
+}
+
+bool SurfaceWindowRenderer::patchUnderLayer() {
+    // A small change among the layer's batches (a button that animates under a board) is
+    // painted into the layer where it lies, so that the repaints above it still start from
+    // the panel and cells the layer holds rather than drawing them again.
+    std::size_t end = 0;
+    ChangedArea parted;
+    if (!_next.followPrefix(_underList, _underCount, kMostParted, end, parted) || end == 0 ||
+        parted.pixels() > partedPixels()) {
+        return false;
+    }
+    const bool fromBase = _baseCount > 0 && _baseCount <= end;
+    for (const PixelRect& r : parted.rects()) {
+        SDL_Rect rect{r.x, r.y, r.w, r.h};
+        SDL_Rect all{0, 0, _under->w, _under->h};
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&rect, &all, &inside)) {
+            continue;
+        }
+        const PixelRect area{inside.x, inside.y, inside.w, inside.h};
+        if (fromBase) {
+            SDL_Rect target = inside;
+            SDL_BlitSurface(_base, &inside, _under, &target);
+            _next.paintRange(_baseCount, end, _under, area);
+        } else {
+            _next.paint(_under, area, end);
+        }
+    }
+    _underList = _next;
+    _underCount = end;
+    return true;
+}
+
+long long SurfaceWindowRenderer::partedPixels() const {
+    return _frame ? static_cast<long long>(_frame->w) * _frame->h / 8 : 0;
 }
 
 void SurfaceWindowRenderer::updateBase(std::size_t steady) {

@@ -71,9 +71,14 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     // `area` in the pieces the top layer tells apart (one piece that blends when it can't).
     std::vector<OverLayer::Piece> piecesOf(const PixelRect& area, bool whole) const;
     // Keeps the under layer right for the list about to be shown (`steady`: the leading batches
-    // it shares with the last one): dropped when one of its batches changed, built once a prefix
-    // of batches has stayed put long enough.
-    void updateUnderLayer(std::size_t steady, bool fresh);
+    // it shares with the last one; `steadyPastDetour`: those it shares past a first small change
+    // among them): a small change among its batches painted in, dropped for a larger one, built
+    // once a prefix of batches has stayed put long enough.
+    void updateUnderLayer(std::size_t steady, std::size_t steadyPastDetour, bool fresh);
+    // Paints a small change among the layer's batches into it; false when the change is larger.
+    bool patchUnderLayer();
+    // The most pixels such a change may touch.
+    long long partedPixels() const;
     // Builds the base under the first `steady` batches when it can let more pictures go.
     void updateBase(std::size_t steady);
     // The first batch a repaint draws over its layer.
@@ -82,9 +87,10 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     // stay put on top do to each tile.
     void updateOverLayer(std::size_t steady, bool fresh);
     // The fewest bottom (or top) batches that stayed the same from frame to frame over a run of
-    // frames. A layer grows with them (a screen's entrance over) until one of its batches
-    // changes; from then on it is only built afresh, so a picture that changes now and then
-    // does not have a whole layer drawn again each time it rests.
+    // frames. The top layer and the base grow with them (a screen's entrance over) until one of
+    // their batches changes; from then on they are only built afresh, so a picture that changes
+    // now and then does not have a whole layer drawn again each time it rests. The under layer
+    // takes in small changes where they lie, so it may grow whenever more stayed put.
     struct SteadyRun {
         std::size_t least = 0;
         int frames = 0;
@@ -108,7 +114,8 @@ class SurfaceWindowRenderer : public Renderer, public DesktopWindow {
     SDL_Surface* _under = nullptr;
     DrawList _underList;          // the list the layer was drawn from
     std::size_t _underCount = 0;  // its first batches in the layer; 0: no layer
-    SteadyRun _steadyBottom;
+    SteadyRun _steadyBottom;      // counted past a small change, for the under layer
+    SteadyRun _steadyShared;      // counted as shared, for the base
     // The leading batches up to the last large picture whose pixels were let go (the under
     // layer is built from it, and a repaint starts from it when that layer is dropped): a
     // screen's backgrounds are held once, as the frame's pixels, not as pictures too.

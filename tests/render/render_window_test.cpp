@@ -184,4 +184,49 @@ TEST_F(SurfaceWindowTest, ABackgroundUnderWhatMovesLetsItsPixelsGo) {
     EXPECT_EQ(pixelsUnlikeOffscreen(), 0);
 }
 
+// A button that turns beside a board, drawn before the board's panel, is painted into the layer
+// under the board where it lies, so a piece's repaint can start from the panel and cells: the
+// window shows what the offscreen back end draws while the button's glow comes and goes (the
+// batches above it move along the list) and pieces change in and above the layer, and the
+// background stays let go.
+TEST_F(SurfaceWindowTest, AButtonTurningBesideABoardIsPaintedIntoTheLayer) {
+    auto* background = add(picture("background.png", 400, 400), Vec2(240, 420));
+    auto* button = add(picture("button.png", 40, 40), Vec2(240, 290));
+    button->runAction(engine::RepeatForever::create(engine::RotateBy::create(1, 360)));
+    auto* glow = add(picture("glow.png", 50, 50), Vec2(240, 290));
+    glow->setBlendMode(engine::BlendMode::Additive);
+    add(picture("panel.png", 330, 220), Vec2(240, 450));
+    std::string cell = picture("cell.png", 40, 40), piece = picture("piece.png", 30, 30);
+    std::vector<engine::Sprite*> pieces;
+    for (int i = 0; i < 12; ++i) {
+        Vec2 at(140.0f + 40 * static_cast<float>(i % 6), 450);
+        if (i < 6) {
+            add(cell, at);
+        } else {
+            pieces.push_back(add(piece, at));
+        }
+    }
+    const engine::Texture2D* pixels = background->getTexture();
+    // As on a board at rest, a piece changes in every frame and the glow now and then; over the
+    // first frames the layer grows over the panel and cells.
+    auto step = [&](int frame) {
+        glow->setVisible(frame % 3 != 0);
+        const auto turn = static_cast<std::size_t>(frame);
+        pieces[turn % pieces.size()]->setOpacity(turn / pieces.size() % 2 ? 255 : 150);
+        frames(1);
+    };
+    for (int frame = 0; frame < 130; ++frame) {
+        step(frame);
+        ASSERT_TRUE(frame < 70 || !pixels->hasPixels()) << "made again on frame " << frame;
+    }
+    for (int frame = 0; frame < 12; ++frame) {
+        step(frame);
+        ASSERT_EQ(pixelsUnlikeOffscreen(), 0) << "on frame " << frame;
+    }
+    // A large change among the layer's batches drops it; what shows stays right.
+    background->setOpacity(200);
+    frames(1);
+    EXPECT_EQ(pixelsUnlikeOffscreen(), 0) << "the background changed";
+}
+
 }  // namespace
