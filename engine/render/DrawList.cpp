@@ -400,11 +400,14 @@ std::size_t DrawList::sharedPastDetour(const DrawList& before, std::size_t most,
     if (parted.pixels() > mostPixels) {
         return shared;
     }
+    const std::size_t resumed = here;
     while (here < _batches.size() && there < before._batches.size() &&
            _batches[here].fingerprint == before._batches[there].fingerprint) {
         ++here, ++there;
     }
-    return here;
+    // Worth passing over only when more stays put above the change than below it: a button
+    // under a board's cells, not a character at the top of the list.
+    return here - resumed > shared ? here : shared;
 }
 
 PixelRect DrawList::touchedBy(std::size_t first, std::size_t last) const {

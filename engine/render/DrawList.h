@@ -79,8 +79,8 @@ class DrawList {
     bool followPrefix(const DrawList& before, std::size_t count, std::size_t most, std::size_t& end,
                       ChangedArea& parted) const;
     // How many leading batches go on the same as in `before` past the first short stretch where
-    // the two part (as followPrefix passes it over, and touching at most `mostPixels`): the
-    // shared prefix when there is no such stretch.
+    // the two part (as followPrefix passes it over, touching at most `mostPixels`, with more
+    // batches alike above it than below): the shared prefix when there is no such stretch.
     std::size_t sharedPastDetour(const DrawList& before, std::size_t most,
                                  long long mostPixels) const;
     // The smallest rectangle holding every pixel batches [first, last) can touch (empty if none).
