@@ -309,7 +309,7 @@ std::string FileUtils::getStringFromFile(const std::string& filename) const {
 bool FileUtils::writeDataToFile(const Data& data, const std::string& fullPath) const {
     const bool ok = writeThroughTemporary(data.data(), data.size(), fullPath, true);
     std::lock_guard<std::mutex> lock(_mutex);
-    _purgeLocked();
+    _afterWriteLocked(ok);
     return ok;
 }
 
@@ -326,7 +326,7 @@ bool FileUtils::writeText(const std::string& text, const std::string& fullPath,
     const bool ok = writeThroughTemporary(reinterpret_cast<const std::uint8_t*>(text.data()),
                                           text.size(), fullPath, waitForDisk);
     std::lock_guard<std::mutex> lock(_mutex);
-    _purgeLocked();
+    _afterWriteLocked(ok);
     return ok;
 }
 
@@ -365,10 +365,18 @@ std::string FileUtils::getWritablePath() const {
         if (_writablePath.empty()) {
             _writablePath = defaultWritablePath();
         }
+        if (_writableFolderMade) {
+            return _writablePath;
+        }
         path = _writablePath;
     }
-    if (!isDirectory(path)) {
-        createDirectory(path);
+    // The folder is looked at on disk once, not at every call: every picture check asks for
+    // this path, and the folder only goes away from outside the game, which a failed write
+    // then shows.
+    const bool made = isDirectory(path) || createDirectory(path);
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (made && path == _writablePath) {
+        _writableFolderMade = true;
     }
     return path;
 }
@@ -376,6 +384,14 @@ std::string FileUtils::getWritablePath() const {
 void FileUtils::setWritablePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(_mutex);
     _writablePath = withTrailingSlash(absolutePath(path));
+    _writableFolderMade = false;
+}
+
+void FileUtils::_afterWriteLocked(bool ok) const {
+    _purgeLocked();
+    if (!ok) {
+        _writableFolderMade = false;  // it may be the folder that went
+    }
 }
 
 Data FileUtils::readWholeFile(const std::string& fullPath) const {

@@ -71,7 +71,8 @@ class FileUtils {
     std::int64_t getFileSize(const std::string& fullPath) const;
     bool createDirectory(const std::string& path) const;  // with its parents
 
-    // Ends with '/'; created if missing. TESSARO_DATA_DIR, then the build setting, then the
+    // Ends with '/'; created if missing (looked for on the first call, after a change and after
+    // a failed write). TESSARO_DATA_DIR, then the build setting, then the
     // per-user directory.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
@@ -84,6 +85,8 @@ class FileUtils {
   private:
     std::vector<std::string> _candidatePrefixes() const;
     void _purgeLocked() const;
+    // Forgets the paths found; a failed write makes the next getWritablePath look at its folder.
+    void _afterWriteLocked(bool ok) const;
     bool writeText(const std::string& text, const std::string& fullPath, bool waitForDisk) const;
 
     // Loader threads look files up while the main thread may change paths or purge.
@@ -95,6 +98,7 @@ class FileUtils {
     // Bumped by every purge so that a search that raced with it does not cache a stale answer.
     mutable std::uint64_t _cacheGeneration = 0;
     mutable std::string _writablePath;
+    mutable bool _writableFolderMade = false;
 };
 
 }  // namespace engine

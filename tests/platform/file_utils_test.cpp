@@ -258,6 +258,19 @@ TEST_F(FileUtilsTest, WritableDirectoryComesFromTheEnvironment) {
     }
 }
 
+// The folder is looked at once, yet a folder taken away from outside the game is made again
+// once a write there has failed, so saving works again.
+TEST_F(FileUtilsTest, WritableDirectoryTakenAwayIsMadeAgainAfterAFailedWrite) {
+    LocalFileUtils fresh;
+    fresh.setWritablePath(dir.path() + "saves");
+    const std::string saves = fresh.getWritablePath();
+    ASSERT_TRUE(std::filesystem::is_directory(saves));
+    std::filesystem::remove_all(saves);
+    EXPECT_FALSE(fresh.writeStringToFile("1", saves + "a.txt"));
+    EXPECT_EQ(fresh.getWritablePath(), saves);
+    EXPECT_TRUE(fresh.writeStringToFile("1", saves + "a.txt"));
+}
+
 // Loader threads look files up while the main thread purges; the cache must hold together.
 TEST_F(FileUtilsTest, LookupsFromSeveralThreads) {
     for (int i = 0; i < 20; ++i) {
