@@ -412,6 +412,34 @@ Game play(const Script& script, bool laidOut, bool reducedMotion) {
     std::abort();
 }
 
+// Every file the game could look up, and every picture a board shows, found and made a frame
+// once before the first input: an input that found or decoded one for the first time would
+// end with more allocations than it began, and the leak check would play it a third time.
+// Only the board's own folders are decoded; the menus' large backgrounds never show here.
+void warmContent(const std::vector<std::string>& searchPaths) {
+    const EngineRun engine;
+    auto* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> boardFolders{"ingame/", "effect/", "fx/", "item/", "number/"};
+    for (const std::string& root : searchPaths) {
+        if (!std::filesystem::is_directory(root)) {
+            continue;
+        }
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file()) {
+                continue;
+            }
+            const std::string name = entry.path().lexically_relative(root).generic_string();
+            files->fullPathForFilename(name);
+            const bool shownOnBoard = std::any_of(
+                boardFolders.begin(), boardFolders.end(),
+                [&name](const std::string& folder) { return name.starts_with(folder); });
+            if (shownOnBoard && name.ends_with(".png")) {
+                WSupport::checkTextureCache(name, false);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -428,6 +456,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         paths.push_back(TESSARO_ART + folder);
     }
     files->setSearchPaths(paths);
+    warmContent(paths);
     g_layoutPath = pattern + "/layout.txt";
     engine::setLogSink([](const std::string& line) {
         if (std::getenv("TESSARO_FUZZ_TRACE")) {
