@@ -238,12 +238,10 @@ void startEngine() {
     director->runWithScene(engine::Scene::create());
 }
 
-// Everything a game made goes now, within the input, the pool's nodes too: an input that ends
-// with more allocations than frees is played a third time by the leak check.
+// Everything a game made goes now but the pool's waiting nodes, which the next game of the
+// input takes as the game's next game would.
 void stopEngine() {
     engine::Director::getInstance()->reset();
-    engine::AutoreleasePool::getInstance().clear();
-    WPoolManager::getInstance()->clear();
     engine::AutoreleasePool::getInstance().clear();
 }
 
@@ -253,6 +251,19 @@ struct EngineRun {
     ~EngineRun() { stopEngine(); }
     EngineRun(const EngineRun&) = delete;
     EngineRun& operator=(const EngineRun&) = delete;
+};
+
+// The pool's nodes wait from an input's first game to its second and go when the input ends,
+// whichever way: an input that ends with more allocations than frees is played a third time
+// by the leak check.
+struct InputPool {
+    InputPool() = default;
+    ~InputPool() {
+        WPoolManager::getInstance()->clear();
+        engine::AutoreleasePool::getInstance().clear();
+    }
+    InputPool(const InputPool&) = delete;
+    InputPool& operator=(const InputPool&) = delete;
 };
 
 // Every callback that names a cell or a quest is checked as it comes; the first fault sticks.
@@ -480,6 +491,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     g_logTail.clear();
     const bool laidOut = !JewelLayout::readItems(text).empty();
+    const InputPool pool;
     const Game first = play(script, laidOut, false);
     if (!first.built) {
         return -1;
