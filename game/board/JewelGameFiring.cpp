@@ -206,9 +206,7 @@ void JewelGame::_destroyItemHasLife(Jewel_Main_Struct cell, float delay) {
              })}));
         __callbackQuest(1, item, questDelay);
         _matrixItem.erase(cell.x, cell.y);
-        return;
-    }
-    if (item->isBoomber()) {
+    } else if (item->isBoomber()) {
         item->stopAllActions();
         item->setLocalZOrder(_height + 1);
         const engine::Vec2 above = item->getPosition() + engine::Vec2(0, jewel::kCellSize);
@@ -221,9 +219,7 @@ void JewelGame::_destroyItemHasLife(Jewel_Main_Struct cell, float delay) {
              engine::CallFunc::create([this, above, type] { _playEffectBreak(above, type); })}));
         __callbackQuest(1, item, questDelay);
         _matrixItem.erase(cell.x, cell.y);
-        return;
-    }
-    if (item->isClock()) {
+    } else if (item->isClock()) {
         item->stopAllActions();
         item->setLocalZOrder(_height + 1);
         item->runAction(engine::Sequence::create(
@@ -235,6 +231,9 @@ void JewelGame::_destroyItemHasLife(Jewel_Main_Struct cell, float delay) {
         __callbackQuest(1, item, questDelay);
         _matrixItem.erase(cell.x, cell.y);
     }
+    // A collectable taken from under an overlay takes the overlay with it, as a plain piece's
+    // hit breaks it: a lock or ice left on the emptied cell would keep it shut for good, since
+    // nothing falls into it and an empty cell is never hit.
     JewelBackground* overlay = _matrixBreak.get(cell.x, cell.y);
     if (!overlay || overlay->getKind() != JewelBackground::kKindOverlay) {
         return;
@@ -252,7 +251,12 @@ void JewelGame::_destroyItemHasLife(Jewel_Main_Struct cell, float delay) {
         case OVERLAY_ICE:
         case OVERLAY_ICE_TWO: {
             JewelItem* frozen = _matrixItem.get(cell.x, cell.y);
-            if (!frozen || frozen->getLifeNumber() <= 0) {
+            if (!frozen) {
+                breakOverlay();  // its collectable is gone: no piece is left in the ice
+                _matrixBlock.set(cell.x, cell.y, 0);
+                break;
+            }
+            if (frozen->getLifeNumber() <= 0) {
                 break;
             }
             if (overlay->getValue() == OVERLAY_ICE_TWO && frozen->getLifeNumber() > 1) {

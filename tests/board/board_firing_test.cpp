@@ -370,6 +370,42 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CollectableTest,
                                            CollectableCase{"f1", QUEST_BUTTERFLY,
                                                            "callbackCatchButterfly"}));
 
+// A collectable taken by a line from a locked or frozen cell takes the hold with it. Left behind,
+// the hold kept the emptied cell shut for good: nothing falls into it and an empty cell is never
+// hit again.
+TEST_F(BoardTest, ACollectableTakenFromAHeldCellLeavesTheCellOpen) {
+    struct Case {
+        const char* token;
+        int overlay;
+        int overlayQuest;
+    };
+    const Case cases[] = {
+        {"f1", OVERLAY_LOCK, QUEST_LOCK},
+        {"f1", OVERLAY_ICE, QUEST_ICE},
+        {"b1", OVERLAY_LOCK, QUEST_LOCK},
+        {"k1", OVERLAY_ICE, QUEST_ICE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.token) + " held by overlay " + std::to_string(c.overlay));
+        build(mapText(4, 2, {"6 7 1 7", std::string("1 ") + c.token + " 5 6"},
+                      "// MAP-BREAK\n0|0|0|0|\n0|" + std::to_string(c.overlay) + "|0|0|\n"));
+        ASSERT_EQ(board->getBlock(1, 0), 1);
+        log.clear();
+        board->queueRefillTypes({2, 3, 4});
+        dragCells(2, 1, 2, 0);
+        settle();
+        EXPECT_EQ(board->getBreak(1, 0), nullptr);
+        EXPECT_EQ(board->getBlock(1, 0), 0);
+        const std::vector<int> codes = questCodes(log);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), c.overlayQuest), 1);
+        for (int x = 0; x < board->getWidth(); ++x) {
+            for (int y = 0; y < board->getHeight(); ++y) {
+                EXPECT_NE(board->getItem(x, y), nullptr) << "cell " << x << "," << y;
+            }
+        }
+    }
+}
+
 // A mission that asks for boombers sets them out on its first board; a line through one takes it
 // and counts for the quest.
 TEST_F(BoardTest, AMapSetsOutItsBoombersAndALineTakesOne) {
