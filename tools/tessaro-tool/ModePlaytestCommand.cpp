@@ -40,12 +40,9 @@ int runModePlaytest(const Arguments& arguments) {
                       args.wholeNumber("--games", 1, kMostGames, games) &&
                       args.wholeNumber("--seed", 0, 1L << 30, seed);
     if (!good) {
-        if (!args.ok()) {
-            std::fprintf(stderr, "playtest: %s\n", args.error().c_str());
-        }
-        std::fprintf(stderr,
-                     "usage: tessaro-tool playtest --mode 2|3|4 [--player basic|greedy] "
-                     "[--think S] [--games N] [--seed S]\n");
+        args.explainRefusal("playtest",
+                            "tessaro-tool playtest --mode 2|3|4 [--player basic|greedy] "
+                            "[--think S] [--games N] [--seed S]");
         return kBadUse;
     }
     ToolFiles files;

@@ -72,12 +72,9 @@ int runPlaytest(const Arguments& arguments) {
                       args.wholeNumber("--games", 1, kMostGames, games) &&
                       args.wholeNumber("--seed", 0, 1L << 30, seed);
     if (!good) {
-        if (!args.ok()) {
-            std::fprintf(stderr, "playtest: %s\n", args.error().c_str());
-        }
-        std::fprintf(stderr,
-                     "usage: tessaro-tool playtest MAP... [--games N] [--seed S] "
-                     "[--player basic|greedy]\n");
+        args.explainRefusal("playtest",
+                            "tessaro-tool playtest MAP... [--games N] [--seed S] "
+                            "[--player basic|greedy]");
         return kBadUse;
     }
     const PlaytestPlayer kind = player == "greedy" ? PlaytestPlayer::Greedy : PlaytestPlayer::Basic;

@@ -87,11 +87,8 @@ int runRender(const Arguments& arguments) {
                       !scaleText.empty() && *scaleEnd == '\0' && shrink >= kSmallestScale &&
                       shrink <= 1.0;
     if (!good) {
-        if (!args.ok()) {
-            std::fprintf(stderr, "render: %s\n", args.error().c_str());
-        }
-        std::fprintf(stderr,
-                     "usage: tessaro-tool render MAP -o PICTURE [--seed S] [--scale 0.1-1]\n");
+        args.explainRefusal("render",
+                            "tessaro-tool render MAP -o PICTURE [--seed S] [--scale 0.1-1]");
         return kBadUse;
     }
     ToolFiles files;

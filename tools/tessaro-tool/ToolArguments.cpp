@@ -1,5 +1,6 @@
 #include "tools/tessaro-tool/ToolArguments.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace tool {
@@ -41,6 +42,13 @@ bool ToolArguments::wholeNumber(const std::string& option, long low, long high, 
     }
     out = number;
     return true;
+}
+
+void ToolArguments::explainRefusal(const char* command, const char* usage) const {
+    if (!ok()) {
+        std::fprintf(stderr, "%s: %s\n", command, _error.c_str());
+    }
+    std::fprintf(stderr, "usage: %s\n", usage);
 }
 
 }  // namespace tool

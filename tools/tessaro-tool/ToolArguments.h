@@ -27,6 +27,8 @@ class ToolArguments {
     // True when `option` is not given (`out` keeps its default) or holds a whole number from
     // `low` to `high`, which goes into `out`.
     bool wholeNumber(const std::string& option, long low, long high, long& out) const;
+    // A refused command line: what was wrong with the options, if that was it, then the usage.
+    void explainRefusal(const char* command, const char* usage) const;
 
   private:
     std::vector<std::string> _positionals;
